@@ -1,0 +1,19 @@
+// The Chinese lunar date of a civil date.
+#pragma once
+
+#include <string>
+
+namespace yaoyuan {
+
+struct LunarDate {
+  int month = 0;     // 1 … 12
+  int day = 0;       // 1 … 30
+  bool leap = false; // a leap month
+  std::string text;  // e.g. "闰四月初一"
+  friend bool operator==(const LunarDate&, const LunarDate&) = default;
+};
+
+// The lunar date of the civil date (year, month, day), Beijing civil time.
+LunarDate GetLunar(int year, int month, int day);
+
+}  // namespace yaoyuan

@@ -1,0 +1,31 @@
+// The Moon and new moons: Meeus's phases, a truncated ELP/MPP02 longitude series.
+#pragma once
+
+#include <array>
+#include <span>
+
+namespace yaoyuan {
+
+// New-moon table: index 1 … 16 (index 0 unused), Beijing civil Julian days, increasing.
+using NewMoonTable = std::array<double, 17>;
+
+// The lunar longitude series: one flat array per power of t (t⁰ … t³), six doubles a term:
+// amplitude (arcseconds), phase (rad), ω1 … ω4 (multiplying t, t²/10⁴, t³/10⁸, t⁴/10⁸).
+struct MoonSeriesSet {
+  std::array<std::span<const double>, 4> longitude;
+};
+const MoonSeriesSet& GetMoonCir();
+
+// row 0: the Moon's ecliptic longitude (mean equinox of date), radians, not reduced.
+double MoonCalcNew(int row, double jde);
+double HMoonTrueLo(double jde);  // degrees in [0, 360]
+double HMoonSeeLo(double jde);   // degrees, with nutation
+double SunMoonSeek(double jde);  // Moon − Sun, degrees folded into [−240, 240]
+// JDE of the phase (0 new, 1 full) of the lunation that the decimal year selects.
+double CalcMoonS(double year, int phase);
+// The same instant refined by seeking the elongation.
+double CalcMoonSH(double year, int phase);
+// Sixteen consecutive new moons from shortly before the winter solstice of `year`.
+NewMoonTable GetOneYearMoon(double year);
+
+}  // namespace yaoyuan

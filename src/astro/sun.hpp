@@ -1,0 +1,28 @@
+// The Sun: VSOP87D Earth series, IAU 1980 nutation, apparent longitude, solar terms.
+#pragma once
+
+#include <array>
+
+namespace yaoyuan {
+
+// Solar-term table of a year Y: index k = 1 … 25 (index 0 unused) holds the Beijing civil
+// Julian day of the term at apparent longitude 15k + 255° (less 360 above 360); key 1 is
+// the winter solstice of Y, keys 2 … 25 run from 小寒 to 冬至 of Y + 1.
+using SolarTermTable = std::array<double, 26>;
+
+// body 0: the Sun seen from the Earth; −1: the Earth seen from the Sun. coordinate 0
+// longitude (degrees), 1 latitude (degrees), 2 radius vector (AU). jde in dynamical time.
+double WherePlanet(int body, int coordinate, double jde);
+// The Sun's mean anomaly, degrees in [0, 360].
+double SunM(double jde);
+// Nutation in longitude Δψ, degrees.
+double HJZD(double jde);
+// The Sun's apparent geocentric longitude, degrees, not reduced to one turn.
+double HSunSeeLo(double jde);
+// Universal-time Julian day at which the apparent longitude reaches `longitude` (a multiple
+// of 15 from 0 to 360), the crossing nearest the first estimate in that year.
+double GetJQTime(int year, int longitude);
+// The 25 solar terms from the winter solstice of `year` to that of year + 1.
+SolarTermTable GetOneYearJQ(int year);
+
+}  // namespace yaoyuan

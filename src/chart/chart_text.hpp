@@ -1,0 +1,37 @@
+// What the chart window shows, built in one place for the window and the command line.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "chart/g12.hpp"
+#include "chart/yaoyuan.hpp"
+
+namespace yaoyuan {
+
+struct ChartView {
+  Yaoyuan record;                       // the chart record
+  G12 palaces;                          // the nine maps merged and marked
+  std::array<std::string, 12> texts;    // each palace list joined by "\n", order 亥 … 戌
+  std::string centre;                   // the centre text
+};
+
+// Computes the chart and the texts the window shows for these inputs.
+ChartView BuildChartView(int year, int month, int day, int hour, std::string_view sex);
+
+// The centre text: the birth moment and sex, the four pillars, the lunar date, a blank line,
+// the life and body palaces.
+std::string CentreText(int year, int month, int day, int hour, std::string_view sex,
+                       const Yaoyuan& chart);
+
+// A palace list joined by line feeds (no line feed after the last entry).
+std::string PalaceText(const TextList& entries);
+
+// The download address shown on the legend's last line.
+inline constexpr std::string_view kDownloadAddress = "https://example.invalid/yaoyuan";
+
+// The fixed legend of the window.
+std::string LegendText();
+
+}  // namespace yaoyuan

@@ -1,0 +1,39 @@
+// The star groups: each places its names into a new branch map.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ganzhi/pub.hpp"
+
+namespace yaoyuan {
+
+// Twelve-star ring, by the year pillar's branch.
+TextList sortZW(std::string_view yearPillar);
+BranchMap GetZiWeiMap(std::string_view yearPillar);
+
+// 天杖 group by the month pillar; returns the map and the branch of 天杖.
+TextList sortTianZhang(std::string_view monthPillar);
+std::pair<BranchMap, std::string> GetTianZhangMap(std::string_view monthPillar);
+
+// Life palace from the 天杖 branch and the hour pillar; palace names from the life palace.
+std::string GetMingGongS(std::string_view tianZhang, std::string_view hourPillar);
+BranchMap GetMingGongMap(std::string_view mingGong);
+// Body palace from the 天杖 branch and the lunar day (1 … 30): its branch and its map.
+std::pair<std::string, BranchMap> GetShenGongMap(std::string_view tianZhang, int lunarDay);
+
+// Decades and minor limits; an empty map without a stem or with a sex other than 男/女.
+BranchMap GetDaXianMap(std::string_view yearPillar, std::string_view mingGong,
+                       std::string_view shenGong, std::string_view sex);
+BranchMap GetXiaoXianMap(std::string_view yearPillar, std::string_view mingGong,
+                         std::string_view shenGong, std::string_view sex);
+
+// Minor stars.
+BranchMap GetTianKuMap(std::string_view yearPillar);
+std::string GetTianXingS(std::string_view monthPillar);
+std::string GetTianYaoS(std::string_view monthPillar);
+BranchMap GetSanTaiBaZuoMap(std::string_view monthPillar, int lunarDay);
+BranchMap GetLongFengMap(std::string_view yearPillar);
+
+}  // namespace yaoyuan

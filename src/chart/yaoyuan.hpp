@@ -1,0 +1,28 @@
+// The chart request and the chart record.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "chart/g12.hpp"
+#include "ganzhi/pub.hpp"
+
+namespace yaoyuan {
+
+struct Yaoyuan {
+  std::string Ygz, Mgz, Dgz, Hgz;  // the four pillars
+  std::string Moons;               // the lunar date as text
+  std::string Mg;                  // branch of the life palace
+  std::string Sg;                  // branch of the body palace
+  BranchMap Mgmap, Sgmap, Zwmap, Tzmap, Tkmap, Txtymap, Dxmap, Xxmap, Stbzmap, Lcfgmap;
+
+  // GetG12 of the record's nine palace maps, in the window's order.
+  G12 NewG12() const;
+
+  friend bool operator==(const Yaoyuan&, const Yaoyuan&) = default;
+};
+
+// The whole chart of a civil birth moment (Beijing civil time) and a sex ("男", "女" or "").
+Yaoyuan NewYaoyuan(int year, int month, int day, int hour, std::string_view sex);
+
+}  // namespace yaoyuan

@@ -1,0 +1,8 @@
+// Placeholder: this subcommand is not registered yet.
+#include "cli/common.hpp"
+
+namespace yaoyuan::cli {
+
+void AddTermsCommand(CLI::App& /*app*/) {}
+
+}  // namespace yaoyuan::cli

@@ -1,0 +1,104 @@
+#include "cli/common.hpp"
+
+#include <charconv>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "astro/julian.hpp"
+
+namespace yaoyuan::cli {
+
+namespace {
+
+// Length of the valid UTF-8 sequence starting at s[i], or 0.
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = byte(i);
+  std::size_t n = 0;
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) n = 2;
+  else if (c >= 0xE0 && c <= 0xEF) n = 3;
+  else if (c >= 0xF0 && c <= 0xF4) n = 4;
+  else return 0;
+  if (i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  }
+  // Overlong three- and four-byte forms, surrogates and code points above U+10FFFF.
+  if (c == 0xE0 && byte(i + 1) < 0xA0) return 0;
+  if (c == 0xED && byte(i + 1) >= 0xA0) return 0;
+  if (c == 0xF0 && byte(i + 1) < 0x90) return 0;
+  if (c == 0xF4 && byte(i + 1) >= 0x90) return 0;
+  return n;
+}
+
+}  // namespace
+
+std::string QuoteArg(std::string_view text) {
+  constexpr std::size_t kMaxShown = 40;
+  std::string out = "\"";
+  std::size_t i = 0;
+  std::size_t shown = 0;
+  while (i < text.size() && shown < kMaxShown) {
+    const std::size_t n = Utf8SequenceLength(text, i);
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (n == 0 || (n == 1 && (c < 0x20 || c == 0x7F))) {
+      out += fmt::format("\\x{:02X}", c);
+      i += 1;
+    } else {
+      if (c == '"' || c == '\\') out += '\\';
+      out.append(text.substr(i, n));
+      i += n;
+    }
+    ++shown;
+  }
+  if (i < text.size()) out += "…";
+  out += '"';
+  return out;
+}
+
+int ParseInt(std::string_view name, std::string_view text, int min, int max) {
+  const auto fail = [&]() {
+    return UsageError(fmt::format("{}: expected an integer from {} to {}, got {}", name, min, max,
+                                  QuoteArg(text)));
+  };
+  std::string_view digits = text;
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (negative) digits.remove_prefix(1);
+  if (digits.empty()) throw fail();
+  for (char c : digits) {
+    if (c < '0' || c > '9') throw fail();
+  }
+  if (negative && digits.find_first_not_of('0') == std::string_view::npos) throw fail();  // "-0"
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+    throw fail();
+  }
+  return static_cast<int>(value);
+}
+
+void CheckCivilDate(int year, int month, int day) {
+  if (year < -999 || year > 9999) {
+    throw UsageError(fmt::format("YEAR: {} is outside −999 … 9999", year));
+  }
+  if (month < 1 || month > 12) {
+    throw UsageError(fmt::format("MONTH: {} is not a month from 1 to 12", month));
+  }
+  if (year == 1582 && month == 10 && day >= 5 && day <= 14) {
+    throw UsageError(fmt::format(
+        "DAY: 1582-10-{:02} does not exist (the calendar went from 1582-10-04 to 1582-10-15)", day));
+  }
+  if (!IsCivilDate(year, month, day)) {
+    throw UsageError(fmt::format("DAY: {}-{:02}-{:02} does not exist in the {} calendar", year,
+                                 month, day, year < 1582 || (year == 1582 && month < 10) ? "Julian" : "Gregorian"));
+  }
+}
+
+std::string ParseSex(std::string_view text) {
+  if (text.empty() || text == "男" || text == "女") return std::string(text);
+  throw UsageError(fmt::format("SEX: expected 男 or 女, got {}", QuoteArg(text)));
+}
+
+}  // namespace yaoyuan::cli

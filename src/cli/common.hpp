@@ -1,0 +1,49 @@
+// Shared pieces of the command-line tool: argument checks and error reporting.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace CLI {
+class App;
+}
+
+namespace yaoyuan::cli {
+
+// Bad input: main prints "yaoyuan-cli: <message>" as one line on stderr and exits with 2.
+// Commands throw it before writing anything to stdout.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A command that has written its output and wants a non-zero exit status (a batch with bad
+// lines).
+struct ExitStatus {
+  int code;
+};
+
+// A decimal integer in [min, max]: an optional "-" then digits (no "+", no "-0", nothing
+// else). Throws UsageError naming the argument.
+int ParseInt(std::string_view name, std::string_view text, int min, int max);
+
+// Year −999 … 9999, month 1 … 12 and a day that exists in the calendar in force (Julian
+// before 1582-10-15, Gregorian from then on). Throws UsageError naming the problem.
+void CheckCivilDate(int year, int month, int day);
+
+// Sex argument: "男", "女" or "" (omitted). Throws UsageError otherwise.
+std::string ParseSex(std::string_view text);
+
+// Quotes an argument for an error message, escaping bytes that are not printable UTF-8 and
+// cutting very long texts.
+std::string QuoteArg(std::string_view text);
+
+// The subcommands.
+void AddPlaceCommand(CLI::App& app);
+void AddTermsCommand(CLI::App& app);
+void AddLunarCommands(CLI::App& app);   // lunar, moons
+void AddPillarsCommand(CLI::App& app);
+void AddChartCommand(CLI::App& app);
+void AddSolarCommand(CLI::App& app);
+
+}  // namespace yaoyuan::cli

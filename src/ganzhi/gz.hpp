@@ -1,0 +1,49 @@
+// The four pillars of a civil moment (read as Beijing civil time).
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "astro/julian.hpp"
+#include "ganzhi/pub.hpp"
+
+namespace yaoyuan {
+
+// The four-pillar record; the integers are the caller's, unnormalised.
+struct GanZhi {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  std::string YGZ;  // serialised as "ygz"
+  std::string MGZ;  // "mgz"
+  std::string DGZ;  // "dgz"
+  std::string HGZ;  // "hgz"
+  friend bool operator==(const GanZhi&, const GanZhi&) = default;
+};
+
+// Day pillar of a civil date and its stem number 1 … 10.
+std::pair<std::string, int> DayGZ(int year, int month, int day);
+// The twelve hour pillars 子 … 亥 of a day stem number; empty outside 1 … 10.
+TextList hgzArr(int dayStem);
+// The hour pillar of an hour on a day with that stem.
+std::string GetHourGZ(int dayStem, int hour);
+
+GanZhi NewGanZhi(int year, int month, int day, int hour);
+std::string GetYGZ(int year, int month, int day, int hour);
+// (stem, branch) of the year pillar of `year` (after) or of year − 1 (not after).
+std::pair<std::string, std::string> YearGZ(int year, bool after);
+// Whether t is at or after the start of the clock hour of 立春 of `year`.
+bool fixLiChun(int year, const CivilTime& t);
+// (立春 of the year, the twelve 节 from 小寒 to 大雪 of the year).
+std::pair<CivilTime, std::vector<CivilTime>> getJie12T(int year);
+// The 24 节 from 小寒 of the year to 大雪 of the next.
+std::vector<CivilTime> getJieArr(int year);
+// (found, index i) with date(J[i]) ≤ date(t) < date(J[i + 1]).
+std::pair<bool, int> findJie(const CivilTime& t, const std::vector<CivilTime>& jie);
+std::string MonthGZ(int year, int month, int day, int hour);
+// The twelve month pillars 寅 … 丑 for a year stem; empty for a text that is not a stem.
+TextList mgzArr(std::string_view yearStem);
+
+}  // namespace yaoyuan

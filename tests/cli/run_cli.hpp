@@ -1,0 +1,20 @@
+// Runs yaoyuan-cli as a child process and captures what it writes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace yaoyuan::testing {
+
+struct CliRun {
+  int status = -1;  // exit status, or 128 + signal number when killed by a signal
+  std::string out;
+  std::string err;
+};
+
+// Runs the command-line tool with the arguments (argv[1] …), feeding `input` on stdin.
+// `environment` entries ("TZ=UTC") are added to the inherited environment.
+CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "",
+              const std::vector<std::string>& environment = {});
+
+}  // namespace yaoyuan::testing
