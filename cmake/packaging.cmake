@@ -1,0 +1,1 @@
+# Installation layout and packages (desktop entry, icon, CPack).
