@@ -135,22 +135,29 @@ double CalcMoonSH(double year, int phase) {
   constexpr double kTolerance = 0.000001;  // days
   constexpr int kMaxNewtonSteps = 50;      // the elongation is smooth: 2 or 3 suffice
 
+  // The elongation's distance from the phase's target. At opposition the folded elongation
+  // reads +180 or −180, according to which longitude is the larger; the full moon takes the
+  // distance from 180 round the circle, so that both sides count as the target.
   const double target = 180.0 * phase;
+  const auto offset = [&](double jde) {
+    double d = SunMoonSeek(jde) - target;
+    if (phase == 1 && d < -180) d += 360;
+    return d;
+  };
   double b = CalcMoonS(year, phase);
   // Step back to just before the crossing (at most 5 days), so that Newton's method starts
   // from the near side.
   bool found = false;
   for (int i = 0; i < kMaxBackSteps && !found; ++i) {
     b -= kBackStep;
-    found = SunMoonSeek(b) <= target;
+    found = offset(b) <= 0;
   }
   if (!found) b -= kBackStep;
 
   double next = b;
   for (int i = 0; i < kMaxNewtonSteps; ++i) {
-    const double rate =
-        (SunMoonSeek(b + kHalfWidth) - SunMoonSeek(b - kHalfWidth)) / (2 * kHalfWidth);
-    next = b - (SunMoonSeek(b) - target) / rate;
+    const double rate = (offset(b + kHalfWidth) - offset(b - kHalfWidth)) / (2 * kHalfWidth);
+    next = b - offset(b) / rate;
     if (std::fabs(next - b) <= kTolerance) break;
     b = next;
   }
@@ -173,6 +180,8 @@ NewMoonTable GetOneYearMoon(double year) {
 
   NewMoonTable table{};
   table.fill(kNaN);
+  // Far outside the calendar's range (or not a number) there is no table.
+  if (!(std::fabs(year) < 1e6)) return table;
   int key = 0;
   for (int i = 1; i <= kMaxCandidates && key < kKeys; ++i) {
     const double x = start + (i - 1) / 12.5;  // steps of 0.08 year, a little under a lunation
