@@ -45,7 +45,7 @@ description=$(ctl Description)
 depends=$(ctl Depends)
 echo "Depends: $depends"
 # The package names in Depends, without versions; alternatives count each.
-names=" $(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | tr '\n' ' ') "
+names=" $(echo "$depends" | sed 's/[,|]/\n/g' | sed 's/(.*)//; s/^ *//; s/ *$//' | tr '\n' ' ') "
 names_package() { [[ $names == *" $1 "* ]]; }
 
 files=$(dpkg-deb -c "$deb" | awk '{print $NF}')
@@ -59,9 +59,10 @@ for f in "${expected[@]}"; do
   has_file "$f" || fail "the package lacks /usr/$f"
 done
 
-# Every shared library a packaged program needs comes from a package that Depends names.
+# Every shared library a packaged program names (its direct needs; the packages of those
+# bring their own) comes from a package that Depends names. ldd says where each is found.
 owner() {
-  local path=$1 p
+  local path=$1 p line
   for p in "$path" "/usr${path#/usr}" "${path#/usr}"; do
     if line=$(dpkg -S "$p" 2>/dev/null); then
       echo "${line%%:*}"
@@ -73,15 +74,17 @@ owner() {
 root=$out/root
 dpkg-deb -x "$deb" "$root"
 for program in "$root"/usr/bin/*; do
-  while read -r soname path; do
-    [ -n "$path" ] || { fail "${program##*/} needs $soname, which is not found"; continue; }
-    real=$(readlink -f "$path")
-    if pkg=$(owner "$real") || pkg=$(owner "$path"); then
-      names_package "$pkg" || fail "${program##*/} loads $soname from $pkg, which Depends does not name"
+  found=$(ldd "$program" | awk '$2 == "=>" {print $1, $3}')
+  for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    path=$(awk -v s="$soname" '$1 == s {print $2}' <<<"$found")
+    if [[ $path != /* ]]; then
+      fail "${program##*/} needs $soname, which is not found"
+    elif pkg=$(owner "$(readlink -f "$path")") || pkg=$(owner "$path"); then
+      names_package "$pkg" || fail "${program##*/} needs $soname from $pkg, which Depends does not name"
     else
-      fail "${program##*/} loads $path, which no Debian package provides"
+      fail "${program##*/} needs $path, which no Debian package provides"
     fi
-  done < <(ldd "$program" | awk '$2 == "=>" && $3 ~ /^\// {print $1, $3} $2 == "=>" && $3 == "not" {print $1}')
+  done
 done
 
 if [ "$with_window" = 1 ]; then
