@@ -108,11 +108,14 @@ std::string DayText(int day) {
 LunarDate GetLunar(int year, int month, int day) {
   const double e = JDECalc(year, month, day);
 
-  // The date must lie between the two 冬月 starts of its table year. The choice above ensures
-  // this wherever the solstice falls early enough in the civil December; in the far past,
-  // where the Julian calendar has drifted until the solstice (and the 冬月 start before it)
-  // can reach into January, an early-January date belongs to the year before. A date on or
-  // after the next 冬月 start reads the same from either table, so moving on is harmless.
+  // The date must lie between the two 冬月 starts of its table year: the table year is the
+  // one whose 冬月 starts bracket the date. The choice above finds it wherever its
+  // assumptions hold. Where they do not — the solstice (and with it the 冬月 start) pushed
+  // past the turn of the year by the Julian calendar's drift before about −1000, or the
+  // closed-form new moons of the choice falling on another civil day than the refined ones
+  // of the tables after 3000 (9973-11-17 … 12-15 were chosen one year too early) — the
+  // neighbouring year is taken. A date on the next 冬月 start reads 冬月初一 from either
+  // table, so the choice's own use of that day is kept.
   int a = ChooseTableYear(year, month, e);
   LunarYear lunar_year = MakeLunarYear(a);
   for (int tries = 0; tries < 2 && lunar_year.valid; ++tries) {

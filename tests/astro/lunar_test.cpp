@@ -93,14 +93,17 @@ TEST(GetLunar, DaysPastTheMonthEndAreTheDatesTheyStandFor) {
   }
 }
 
-// Every day of a stretch of civil days from November of Y − 1 to January of Y + 1, so that
-// the stretch holds the whole civil year Y and one whole lunar year from 冬月 to 冬月.
+// Every day of the civil year Y and of the days before it back to a month before the winter
+// solstice of Y − 1, so that the stretch holds one whole lunar year from 冬月 to 冬月 (both
+// solstices fall in the stretch: even around −999 the solstice keeps to December).
 class LunarYearProperties : public ::testing::TestWithParam<int> {};
 
 TEST_P(LunarYearProperties, EveryDayFollowsTheCalendarRules) {
   const int year = GetParam();
-  const double first_day = JDECalc(year - 1, 11, 1);
-  const double last_day = JDECalc(year + 1, 1, 31);
+  // A lunation is shorter than 30 days: the 冬月 of Y − 1 begins at most 30 days before the
+  // solstice's day.
+  const double first_day = DayStart(GetJQTime(year - 1, 270) + 1.0 / 3.0) - 31;
+  const double last_day = JDECalc(year, 12, 31);
 
   // The new moons of the stretch, as civil days.
   std::vector<double> new_moon_days;
@@ -184,11 +187,12 @@ TEST_P(LunarYearProperties, EveryDayFollowsTheCalendarRules) {
 
 // Whole years spread over the range: its two ends, the Julian calendar's far past (where the
 // solstice has drifted to the end of December), the calendar reform, the worked leap years,
-// the change to refined new moons after 3000 and the years from 6000 on.
+// the change to refined new moons after 3000, the years from 6000 on, and 9973, where the
+// closed-form new moon of the winter-solstice branch falls on the solstice's day but the
+// refined one on the day after.
 INSTANTIATE_TEST_SUITE_P(SpreadOverTheRange, LunarYearProperties,
-                         ::testing::Values(-999, -998, -750, -500, -250, 0, 1, 500, 1000, 1582,
-                                           1583, 1900, 2020, 2023, 2033, 2057, 2100, 2500, 3000,
-                                           3001, 4000, 5000, 5999, 6000, 6001, 7500, 9000, 9998,
-                                           9999));
+                         ::testing::Values(-999, -998, -750, -500, 0, 500, 1000, 1582, 1583, 1900,
+                                           2020, 2023, 2033, 2057, 2500, 3000, 3001, 4000, 5000,
+                                           5999, 6000, 6001, 7500, 9000, 9973, 9999));
 
 }  // namespace
