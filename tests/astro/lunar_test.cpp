@@ -94,8 +94,8 @@ TEST(GetLunar, DaysPastTheMonthEndAreTheDatesTheyStandFor) {
 }
 
 // Every day of the civil year Y and of the days before it back to a month before the winter
-// solstice of Y − 1, so that the stretch holds one whole lunar year from 冬月 to 冬月 (both
-// solstices fall in the stretch: even around −999 the solstice keeps to December).
+// solstice of Y − 1 (and on to the solstice of Y, should it fall in January), so that the
+// stretch holds one whole lunar year from 冬月 to 冬月.
 class LunarYearProperties : public ::testing::TestWithParam<int> {};
 
 TEST_P(LunarYearProperties, EveryDayFollowsTheCalendarRules) {
@@ -103,7 +103,8 @@ TEST_P(LunarYearProperties, EveryDayFollowsTheCalendarRules) {
   // A lunation is shorter than 30 days: the 冬月 of Y − 1 begins at most 30 days before the
   // solstice's day.
   const double first_day = DayStart(GetJQTime(year - 1, 270) + 1.0 / 3.0) - 31;
-  const double last_day = JDECalc(year, 12, 31);
+  const double last_day =
+      std::max(JDECalc(year, 12, 31), DayStart(GetJQTime(year, 270) + 1.0 / 3.0));
 
   // The new moons of the stretch, as civil days.
   std::vector<double> new_moon_days;
@@ -194,5 +195,10 @@ INSTANTIATE_TEST_SUITE_P(SpreadOverTheRange, LunarYearProperties,
                          ::testing::Values(-999, -998, -750, -500, 0, 500, 1000, 1582, 1583, 1900,
                                            2020, 2023, 2033, 2057, 2500, 3000, 3001, 4000, 5000,
                                            5999, 6000, 6001, 7500, 9000, 9973, 9999));
+
+// Before the range, around −1700, the Julian calendar's drift carries the winter solstice
+// into January (Beijing time), and in −1686 the 冬月 begins on 4 January: the first days of
+// January still belong to the tenth month of the year before.
+INSTANTIATE_TEST_SUITE_P(BeforeTheRange, LunarYearProperties, ::testing::Values(-1686));
 
 }  // namespace
