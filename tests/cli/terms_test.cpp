@@ -1,7 +1,6 @@
 // yaoyuan-cli terms: the 24 solar terms of a civil year.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,12 +35,21 @@ TEST(CliTerms, ListsTheTermsOfTheCivilYear) {
   EXPECT_TRUE(run.err.empty());
   const auto lines = SplitLines(run.out);
   ASSERT_EQ(lines.size(), 24u) << run.out;
-  const std::regex shape(R"((\S+) (\d+) (2020-\d\d-\d\d \d\d:\d\d:\d\d))");
   for (int i = 0; i < 24; ++i) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(lines[i], m, shape)) << lines[i];
-    EXPECT_EQ(m[1], kNames[i]) << lines[i];
-    EXPECT_EQ(m[2], std::to_string(kLongitudes[i])) << lines[i];
+    const std::string head = std::string(kNames[i]) + " " + std::to_string(kLongitudes[i]) + " ";
+    ASSERT_EQ(lines[i].rfind(head, 0), 0u) << lines[i];
+    // "YYYY-MM-DD HH:MM:SS" of 2020.
+    const std::string time = lines[i].substr(head.size());
+    ASSERT_EQ(time.size(), 19u) << lines[i];
+    for (std::size_t k = 0; k < time.size(); ++k) {
+      const char want = k == 4 || k == 7 ? '-' : k == 10 ? ' ' : k == 13 || k == 16 ? ':' : '9';
+      if (want == '9') {
+        EXPECT_TRUE(time[k] >= '0' && time[k] <= '9') << lines[i];
+      } else {
+        EXPECT_EQ(time[k], want) << lines[i];
+      }
+    }
+    EXPECT_EQ(time.substr(0, 5), "2020-") << lines[i];
   }
   // The instants the astronomical tables of 2019–2020 give, Beijing civil time.
   EXPECT_EQ(lines[2], "立春 315 2020-02-04 17:03:12");
