@@ -30,16 +30,6 @@ struct MoonsArgs {
   bool json = false;
 };
 
-// "YYYY-MM-DD HH:MM:SS" of a Julian day's reading, the seconds cut (not rounded); years
-// before 1 carry a minus sign before four digits.
-std::string FormatReading(double jd) {
-  const CivilFields f = JDE2Date(jd).Fields();
-  const std::string year =
-      f.year < 0 ? fmt::format("-{:04}", -f.year) : fmt::format("{:04}", f.year);
-  return fmt::format("{}-{:02}-{:02} {:02}:{:02}:{:02}", year, f.month, f.day, f.hour, f.minute,
-                     f.second);
-}
-
 void RunLunar(const LunarArgs& args) {
   const int year = ParseInt("YEAR", args.year, -999, 9999);
   const int month = ParseInt("MONTH", args.month, 1, 12);
@@ -90,13 +80,13 @@ void RunMoons(const MoonsArgs& args) {
     for (double jd : moons) {
       nlohmann::ordered_json entry;
       entry["jd"] = jd;
-      entry["time"] = FormatReading(jd);
+      entry["time"] = FormatReading(JDE2Date(jd).Fields());
       out.push_back(entry);
     }
     std::cout << out.dump() << '\n';
   } else {
     for (double jd : moons)
-      std::cout << FormatReading(jd) << '\n';
+      std::cout << FormatReading(JDE2Date(jd).Fields()) << '\n';
   }
 }
 
