@@ -25,4 +25,9 @@ double GetJQTime(int year, int longitude);
 // The 25 solar terms from the winter solstice of `year` to that of year + 1.
 SolarTermTable GetOneYearJQ(int year);
 
+// The apparent longitude of key 1 … 25 of a solar-term table, and one entry of the table of
+// `year` alone: GetOneYearJQ(year)[key] without the other 24.
+int SolarTermLongitude(int key);
+double SolarTermJD(int year, int key);
+
 }  // namespace yaoyuan
