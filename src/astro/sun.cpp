@@ -163,6 +163,11 @@ double GetJQTime(int year, int longitude) {
     jd -= change;
     if (std::fabs(change) < kNewtonTolerance) break;
   }
+  // Far outside the years the theory serves (|year| in the hundreds of millions) the series
+  // overflow; say so rather than hand back NaN.
+  if (!std::isfinite(jd)) {
+    throw std::domain_error("GetJQTime: no solar term found in year " + std::to_string(year));
+  }
   return TD2UT(jd, false);
 }
 
