@@ -25,10 +25,16 @@ double HSunSeeLo(double jde);
 // of 15 from 0 to 360; 0 is searched as 360), the crossing nearest the first estimate (the
 // 3rd of a month for the odd multiples of 15°, the 18th for the even, midnight TT of `year`).
 // Newton steps on the longitude difference reduced to (−180°, 180°] until a step is below
-// 10⁻⁶ day, at most 20 steps. Throws std::invalid_argument for any other longitude.
+// 10⁻⁶ day, at most 20 steps. Throws std::invalid_argument for any other longitude, and
+// std::domain_error or std::out_of_range for years so far out that the series overflow.
 double GetJQTime(int year, int longitude);
 // The 25 solar terms from the winter solstice of `year` to that of year + 1, Beijing civil
 // time (UT + 0.3333333333333333 day). Keys 2 … 25 are searched in year + 1.
 SolarTermTable GetOneYearJQ(int year);
+
+// The apparent longitude of key 1 … 25 of a solar-term table, and one entry of the table of
+// `year` alone: GetOneYearJQ(year)[key] without the other 24.
+int SolarTermLongitude(int key);
+double SolarTermJD(int year, int key);
 
 }  // namespace yaoyuan
