@@ -32,4 +32,9 @@ double GetJQTime(int year, int longitude);
 // time (UT + 0.3333333333333333 day). Keys 2 … 25 are searched in year + 1.
 SolarTermTable GetOneYearJQ(int year);
 
+// The apparent longitude of key 1 … 25 of a solar-term table, and one entry of the table of
+// `year` alone: GetOneYearJQ(year)[key] without the other 24.
+int SolarTermLongitude(int key);
+double SolarTermJD(int year, int key);
+
 }  // namespace yaoyuan
