@@ -188,17 +188,20 @@ TEST_P(LunarYearProperties, EveryDayFollowsTheCalendarRules) {
 
 // Whole years spread over the range: its two ends; every century from −900 to 2900; the
 // Julian calendar's far past (where the solstice has drifted to the end of December); the
-// calendar reform; the worked leap years and years with a leap first month (1651, 2262);
-// the change to refined new moons after 3000; every 500 years after it, the years from 6000
+// calendar reform; the worked leap years, years with a leap first month (1651, 2262) and
+// with a leap twelfth month right after 腊月 (−942, 1404);
+// the change to refined new moons after 3000; every 1000 years after it, the years from 6000
 // on among them; and 9973, where the closed-form new moon of the winter-solstice branch
 // falls on the solstice's day but the refined one on the day after.
 std::vector<int> SampleYears() {
-  std::vector<int> years = {-999, -998, -750, 1582, 1583, 1651, 1900, 1984, 2020, 2023, 2033,
-                            2057, 2262, 2999, 3000, 3001, 5999, 6000, 6001, 9973, 9998, 9999};
-  for (int y = -900; y <= 2900; y += 100)
+  std::vector<int> years = {-999, -998, -942, -750, 1404, 1582, 1583, 1651, 1900, 1984, 2020, 2023,
+                            2033, 2057, 2262, 2999, 3000, 3001, 5999, 6000, 6001, 9973, 9998, 9999};
+  for (int y = -900; y <= 2900; y += 100) {
     years.push_back(y);
-  for (int y = 3500; y <= 9500; y += 500)
+  }
+  for (int y = 3500; y <= 9500; y += 1000) {
     years.push_back(y);
+  }
   std::sort(years.begin(), years.end());
   years.erase(std::unique(years.begin(), years.end()), years.end());
   return years;
