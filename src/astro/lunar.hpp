@@ -16,4 +16,8 @@ struct LunarDate {
 // The lunar date of the civil date (year, month, day), Beijing civil time.
 LunarDate GetLunar(int year, int month, int day);
 
+class Almanac;
+// The same on an almanac that holds (and keeps) the solar terms and new moons it needs.
+LunarDate GetLunar(Almanac& almanac, int year, int month, int day);
+
 }  // namespace yaoyuan
