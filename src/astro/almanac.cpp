@@ -61,7 +61,7 @@ double RoughTermTT(int year, int longitude) {
 
 double TermErrorBound(int year) {
   const double u = std::max(0.0, (year - 3000) / 1000.0);
-  return 0.03 + 0.01 * u * u;
+  return 0.045 + 0.01 * u * u;
 }
 
 double MoonClosedFormErrorBound(int tableYear) {

@@ -93,8 +93,8 @@ int ChooseTableYear(Almanac& almanac, int year, int month, double e) {
   const double n2 = TD2UT(CalcMoonS(year + 1, 0), false) + kEightHours;
   const Fixed l{DayStartOf(n1)};
   const Fixed m{DayStartOf(n2)};
-  const bool before = (LessOrEqual(l, s) && Less(s, m) && e <= l.value) ||
-                      (LessOrEqual(m, s) && e < m.value);
+  const bool before =
+      (LessOrEqual(l, s) && Less(s, m) && e <= l.value) || (LessOrEqual(m, s) && e < m.value);
   return before ? year - 1 : year;
 }
 
