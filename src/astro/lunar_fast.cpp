@@ -1,6 +1,5 @@
 // The lunar date on the almanac: the same steps as the table-based composition, but each
 // solar term and new moon is computed only when a comparison depends on it.
-#include <array>
 #include <string>
 
 #include "astro/almanac.hpp"
@@ -19,21 +18,6 @@ using lazy::Less;
 using lazy::LessOrEqual;
 
 constexpr double kEightHours = 1.0 / 3.0;
-
-constexpr std::array<const char*, 13> kNumbers = {"十", "一", "二", "三", "四", "五", "六",
-                                                  "七", "八", "九", "十", "冬", "腊"};
-constexpr std::array<const char*, 4> kTens = {"初", "十", "廿", "三"};
-
-std::string MonthText(int month) {
-  if (month == 1) return "正月";
-  return std::string(kNumbers[month]) + "月";
-}
-
-std::string DayText(int day) {
-  if (day == 10) return "初十";
-  if (day == 20) return "二十";
-  return std::string(kTens[day / 10]) + kNumbers[day % 10];
-}
 
 // The months of table year a, found lazily: M_j is the day start of new moon first − 1 + j.
 class LunarYear {
@@ -128,8 +112,13 @@ LunarDate GetLunar(Almanac& almanac, int year, int month, int day) {
   result.leap = leap != 0 && j == leap;
   if (leap != 0) result.month = result.month == 1 ? 12 : result.month - 1;
   result.day = static_cast<int>(e - lazy::Exact(y.MonthStart(j))) + 1;
-  result.text = (result.leap ? "闰" : "") + MonthText(result.month) + DayText(result.day);
+  result.text = LunarDateText(result.month, result.day, result.leap);
   return result;
+}
+
+LunarDate GetLunar(int year, int month, int day) {
+  Almanac almanac;
+  return GetLunar(almanac, year, month, day);
 }
 
 }  // namespace yaoyuan
