@@ -341,6 +341,11 @@ TEST(MonthGZ, TurnsOnTheCivilDateOfEachJie) {
           CivilTime::FromFields(j.year, j.month, j.day).Plus(-hours(1)).Fields();
       const std::string previous = RowOf(year, after)[static_cast<std::size_t>((k + 10) % 12)];
       EXPECT_EQ(MonthGZ(year, eve.month, eve.day, eve.hour), previous) << "the eve of " << name;
+      // Hour 24 of the eve is 00:00 of the 节's date (for 立春 still before its hour).
+      if (k != 1 || l.hour > 0) {
+        const std::string atMidnight = k == 1 ? RowOf(year, false)[0] : opened;
+        EXPECT_EQ(MonthGZ(year, eve.month, eve.day, 24), atMidnight) << "hour 24 before " << name;
+      }
     }
   }
 }
