@@ -94,7 +94,9 @@ void ExpectConsecutiveDays(int year, int month, int day, int count) {
     const int position = CyclePosition(pillar);
     ASSERT_GE(position, 0) << Text(f) << " gives " << pillar;
     ASSERT_EQ(stem, position % 10 + 1) << Text(f);
-    if (previous >= 0) ASSERT_EQ(position, (previous + 1) % 60) << Text(f);
+    if (previous >= 0) {
+      ASSERT_EQ(position, (previous + 1) % 60) << Text(f);
+    }
     previous = position;
   }
 }
@@ -201,7 +203,8 @@ TEST(YearGZ, TheCycleRunsOnBackwardsBeforeYearMinus6) {
     ASSERT_EQ(YearGZ(year + 1, false), YearGZ(year, true)) << year;
   }
   EXPECT_EQ(Pillar(YearGZ(-56, true)), "甲子");  // 60 years before year 4
-  EXPECT_EQ(Pillar(YearGZ(-7, true)), "癸亥");
+  EXPECT_EQ(Pillar(YearGZ(-6, true)), "甲寅");
+  EXPECT_EQ(Pillar(YearGZ(-7, true)), "癸丑");
 }
 
 TEST(YearGZ, TurnsAtTheStartOfTheClockHourOfLiChun) {
@@ -327,24 +330,25 @@ TEST(MonthGZ, TurnsOnTheCivilDateOfEachJie) {
       const CivilFields j = JieOf(year, k);
       const std::string name = kJieBranches[static_cast<std::size_t>(k)] + " 节 of " + Text(j);
       // From 00:00 of the 节's date the month is the one it opens, on the row of the year
-      // pillar: the year before's for 小寒, the year's own after 立春. (The date of 立春 before
-      // its hour is checked below.)
-      const bool after = k >= 2;
-      const std::string opened = RowOf(year, after)[static_cast<std::size_t>((k + 11) % 12)];
+      // pillar: the year before's for 小寒, the year's own from the hour of 立春 on. (The
+      // date of 立春 before its hour is checked below.)
+      const std::string opened = RowOf(year, k >= 1)[static_cast<std::size_t>((k + 11) % 12)];
       const std::vector<int> checkedHours =
           k == 1 ? std::vector<int>{l.hour, 23} : std::vector<int>{0, j.hour, 12, 23};
+      EXPECT_EQ(BranchOf(opened), kJieBranches[static_cast<std::size_t>(k)]) << name;
       for (int hour : checkedHours) {
-        EXPECT_EQ(MonthGZ(year, j.month, j.day, hour), opened) << name << ", hour " << hour;
+        EXPECT_EQ(MonthGZ(j.year, j.month, j.day, hour), opened) << name << ", hour " << hour;
       }
       // The day before at 23:00 still belongs to the month before.
       const CivilFields eve =
           CivilTime::FromFields(j.year, j.month, j.day).Plus(-hours(1)).Fields();
-      const std::string previous = RowOf(year, after)[static_cast<std::size_t>((k + 10) % 12)];
-      EXPECT_EQ(MonthGZ(year, eve.month, eve.day, eve.hour), previous) << "the eve of " << name;
+      const std::string previous = RowOf(year, k >= 2)[static_cast<std::size_t>((k + 10) % 12)];
+      EXPECT_EQ(MonthGZ(eve.year, eve.month, eve.day, eve.hour), previous) << "the eve of " << name;
       // Hour 24 of the eve is 00:00 of the 节's date (for 立春 still before its hour).
       if (k != 1 || l.hour > 0) {
         const std::string atMidnight = k == 1 ? RowOf(year, false)[0] : opened;
-        EXPECT_EQ(MonthGZ(year, eve.month, eve.day, 24), atMidnight) << "hour 24 before " << name;
+        EXPECT_EQ(MonthGZ(eve.year, eve.month, eve.day, 24), atMidnight)
+            << "hour 24 before " << name;
       }
     }
   }
@@ -354,11 +358,17 @@ TEST(MonthGZ, JanuaryBeforeXiaoHanAndTheDateOfXiaoHan) {
   for (int year : kSampleYears) {
     const CivilFields x = JieOf(year, 0);
     const std::vector<std::string> oldRow = RowOf(year, false);
-    for (int day = 1; day < x.day; ++day) {
-      EXPECT_EQ(MonthGZ(year, 1, day, 0), oldRow[10]) << year << "-1-" << day;  // 子
+    // Before the date of 小寒: 子 on the row of the year before. (In the Julian centuries
+    // before 1582 小寒 can fall in the December before: then all of January is 丑.)
+    const int firstXiaoHanDay = x.year == year ? x.day : 1;
+    for (int day = 1; day < firstXiaoHanDay; ++day) {
+      EXPECT_EQ(MonthGZ(year, 1, day, 0), oldRow[10]) << year << "-1-" << day;
     }
-    for (int hour : {0, x.hour, 24}) {
-      EXPECT_EQ(MonthGZ(year, 1, x.day, hour), oldRow[11]) << Text(x) << " hour " << hour;  // 丑
+    for (int hour : {0, x.hour, 23, 24}) {
+      EXPECT_EQ(MonthGZ(x.year, x.month, x.day, hour), oldRow[11]) << Text(x) << " hour " << hour;
+    }
+    if (x.year != year) {
+      EXPECT_EQ(MonthGZ(year, 1, 1, 0), oldRow[11]) << year;
     }
   }
   // 2020 follows a 己 year: 丙子 until 小寒.
@@ -393,8 +403,16 @@ TEST(MonthGZ, LastHourOfTheYear) {
     // Hour 24 of 31 December is 1 January 00:00: still the year of the typed date's 立春,
     // month 子 of that year's row.
     EXPECT_EQ(GetYGZ(year, 12, 31, 24), Pillar(YearGZ(year, true))) << year;
-    EXPECT_EQ(MonthGZ(year, 12, 31, 24), RowOf(year, true)[10]) << year;
-    EXPECT_EQ(MonthGZ(year, 12, 31, 23), RowOf(year, true)[10]) << year;
+    // 子 unless 小寒 of the next year has come (in the Julian centuries before 1582 it can
+    // fall in December).
+    const CivilFields x = JieOf(year + 1, 0);
+    const CivilTime xDate = CivilTime::FromFields(x.year, x.month, x.day);
+    const auto monthAt = [&](int day, int hour) {
+      const bool xiaoHan = CivilTime::FromFields(year, 12, day, hour).StartOfDay() >= xDate;
+      return RowOf(year, true)[xiaoHan ? 11 : 10];
+    };
+    EXPECT_EQ(MonthGZ(year, 12, 31, 24), monthAt(31, 24)) << year;
+    EXPECT_EQ(MonthGZ(year, 12, 31, 23), monthAt(31, 23)) << year;
   }
   const GanZhi p = NewGanZhi(2000, 12, 31, 24);
   EXPECT_EQ(p.YGZ, "庚辰");
