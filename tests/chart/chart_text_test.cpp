@@ -68,10 +68,10 @@ TEST(BuildChartView, TextsComeFromTheMarkedMergeOfTheRecord) {
     const std::string at = std::to_string(c.year) + "-" + std::to_string(c.month) + "-" +
                            std::to_string(c.day) + " " + std::to_string(c.hour) + " " + c.sex;
     const ChartView view = BuildChartView(c.year, c.month, c.day, c.hour, c.sex);
-    EXPECT_EQ(view.record, NewYaoyuan(c.year, c.month, c.day, c.hour, c.sex)) << at;
+    EXPECT_TRUE(view.record == NewYaoyuan(c.year, c.month, c.day, c.hour, c.sex)) << at;
     G12 marked = view.record.NewG12();
     marked.G12Miao();
-    EXPECT_EQ(view.palaces, marked) << at;
+    EXPECT_TRUE(view.palaces == marked) << at;
     for (std::size_t i = 0; i < view.texts.size(); ++i) {
       EXPECT_EQ(view.texts[i], PalaceText(view.palaces.At(i))) << at << " " << kPalaceBranches[i];
     }

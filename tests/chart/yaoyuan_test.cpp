@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "astro/julian.hpp"
 #include "astro/lunar.hpp"
+#include "astro/sun.hpp"
 #include "chart/place.hpp"
 #include "ganzhi/gz.hpp"
 
@@ -22,6 +24,31 @@ std::string Text(const Moment& m) {
   return std::to_string(m.year) + "-" + std::to_string(m.month) + "-" + std::to_string(m.day) +
          " " + std::to_string(m.hour);
 }
+
+// A chart record in a readable form for failure messages.
+std::string Describe(const Yaoyuan& chart) {
+  std::string text = chart.Ygz + " " + chart.Mgz + " " + chart.Dgz + " " + chart.Hgz + " " +
+                     chart.Moons + " 命宫:" + chart.Mg + " 身宫:" + chart.Sg;
+  const auto add = [&](const char* name, const BranchMap& map) {
+    text += std::string("\n  ") + name + ":";
+    for (const auto& [branch, value] : map)
+      text += " " + branch + "=" + value;
+  };
+  add("Zwmap", chart.Zwmap);
+  add("Mgmap", chart.Mgmap);
+  add("Sgmap", chart.Sgmap);
+  add("Tzmap", chart.Tzmap);
+  add("Tkmap", chart.Tkmap);
+  add("Txtymap", chart.Txtymap);
+  add("Dxmap", chart.Dxmap);
+  add("Xxmap", chart.Xxmap);
+  add("Stbzmap", chart.Stbzmap);
+  add("Lcfgmap", chart.Lcfgmap);
+  return text;
+}
+
+#define EXPECT_SAME_CHART(a, b) \
+  EXPECT_TRUE((a) == (b)) << Describe(a) << "\nversus\n" << Describe(b) << "\n"
 
 // Moments of different kinds: ordinary days, a leap month, the eve and day of 立春, hours
 // 23 and 24 at the year end, a lunar day 30, years far from the present and before −6.
@@ -71,8 +98,8 @@ TEST(NewYaoyuan, RecordIsBuiltFromThePillarsAndTheLunarDate) {
 
 TEST(NewYaoyuan, SameInputsGiveEqualRecords) {
   for (const Moment& m : kMoments) {
-    EXPECT_EQ(NewYaoyuan(m.year, m.month, m.day, m.hour, "女"),
-              NewYaoyuan(m.year, m.month, m.day, m.hour, "女"))
+    EXPECT_SAME_CHART(NewYaoyuan(m.year, m.month, m.day, m.hour, "女"),
+                      NewYaoyuan(m.year, m.month, m.day, m.hour, "女"))
         << Text(m);
   }
 }
@@ -88,7 +115,7 @@ TEST(NewYaoyuan, SexOnlyChangesTheLimitMaps) {
       }
       other.Dxmap = male.Dxmap;
       other.Xxmap = male.Xxmap;
-      EXPECT_EQ(other, male) << Text(m) << " " << sex;
+      EXPECT_SAME_CHART(other, male) << Text(m) << " " << sex;
     }
   }
 }
@@ -96,16 +123,32 @@ TEST(NewYaoyuan, SexOnlyChangesTheLimitMaps) {
 TEST(NewYaoyuan, HourAndCarriedDaysOnlyMoveWhatTheyShould) {
   // 2001-02-30 is 2001-03-02 throughout.
   for (int hour : {0, 13, 24}) {
-    EXPECT_EQ(NewYaoyuan(2001, 2, 30, hour, "男"), NewYaoyuan(2001, 3, 2, hour, "男"))
+    EXPECT_SAME_CHART(NewYaoyuan(2001, 2, 30, hour, "男"), NewYaoyuan(2001, 3, 2, hour, "男"))
         << "hour " << hour;
   }
   // Hour 24 keeps the typed date's day pillar, lunar date and 子 hour; only the year and
   // month pillars read the next day.
   const Yaoyuan late = NewYaoyuan(2020, 1, 24, 24, "女");
   const Yaoyuan midnight = NewYaoyuan(2020, 1, 24, 0, "女");
-  EXPECT_EQ(late, midnight);
+  EXPECT_SAME_CHART(late, midnight);
   EXPECT_EQ(late.Moons, "腊月三十");
   EXPECT_EQ(NewYaoyuan(2020, 1, 25, 0, "女").Moons, "正月初一");
+
+  // Hour 24 on the eve of 惊蛰 (key 6 of the solar-term table) already has the month of
+  // 惊蛰, on the typed date's day and lunar date.
+  for (int year : {1900, 2021, 2500}) {
+    const CivilFields jingZhe = JDE2Date(GetOneYearJQ(year - 1)[6]).Fields();
+    const CivilFields eve =
+        CivilTime::FromFields(jingZhe.year, jingZhe.month, jingZhe.day - 1).Fields();
+    const Yaoyuan chart = NewYaoyuan(eve.year, eve.month, eve.day, 24, "男");
+    const std::string at = std::to_string(eve.year) + "-" + std::to_string(eve.month) + "-" +
+                           std::to_string(eve.day) + " 24";
+    EXPECT_EQ(chart.Mgz, NewGanZhi(jingZhe.year, jingZhe.month, jingZhe.day, 0).MGZ) << at;
+    EXPECT_NE(chart.Mgz, NewGanZhi(eve.year, eve.month, eve.day, 0).MGZ) << at;
+    EXPECT_EQ(chart.Dgz, NewGanZhi(eve.year, eve.month, eve.day, 0).DGZ) << at;
+    EXPECT_EQ(chart.Hgz, NewGanZhi(eve.year, eve.month, eve.day, 0).HGZ) << at;
+    EXPECT_EQ(chart.Moons, GetLunar(eve.year, eve.month, eve.day).text) << at;
+  }
 }
 
 TEST(NewYaoyuan, NewG12MergesTheNinePalaceMapsInTheWindowsOrder) {

@@ -63,7 +63,7 @@ TEST(CliPillars, TextAndJson) {
         << Joined(args);
   }
   // After 立春 2020: a 庚子 year and its 戊寅 month.
-  EXPECT_EQ(RunCli({"pillars", "2020", "2", "10", "12"}).out.substr(0, 13), "庚子 戊寅 ");
+  EXPECT_EQ(RunCli({"pillars", "2020", "2", "10", "12"}).out.substr(0, 14), "庚子 戊寅 ");
 }
 
 TEST(CliChart, JsonHoldsTheWholeChartInTheDocumentedOrder) {
