@@ -72,6 +72,42 @@ int ShiftYear(int year, int by) {
                                                    std::numeric_limits<int>::max()));
 }
 
+// The 节 of a year (立春, and 小寒 … 大雪) from the solar-term table of the year before.
+std::pair<CivilTime, std::vector<CivilTime>> JieOfTable(const SolarTermTable& terms) {
+  std::vector<CivilTime> jie;
+  jie.reserve(12);
+  for (int key = kXiaoHanKey; key <= kDaXueKey; key += 2) {
+    jie.push_back(JDE2Date(terms[static_cast<std::size_t>(key)]));
+  }
+  return {JDE2Date(terms[kLiChunKey]), std::move(jie)};
+}
+
+std::vector<CivilTime> Joined(std::vector<CivilTime> first, const std::vector<CivilTime>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// The year boundary: the start of the clock hour in which 立春 falls.
+bool AtOrAfterHourOf(const CivilTime& liChun, const CivilTime& t) {
+  return t >= liChun.StartOfHour();
+}
+
+// The month pillar of t, given the 24 节 of its year and the next, and whether t is past
+// the year's 立春 hour. The stem follows the year pillar; the branch the civil date's 节.
+std::string MonthPillar(int year, const CivilTime& t, const std::vector<CivilTime>& jie,
+                        bool after) {
+  const auto [found, i] = findJie(t, jie);
+  const TextList pillars = mgzArr(YearGZ(year, after).first);
+  std::size_t n = 0;  // 0 = 寅 … 11 = 丑
+  if (found) {
+    n = static_cast<std::size_t>(i + 11) % 12;  // 小寒 (i = 0) opens 丑, 立春 (i = 1) 寅 …
+  } else {
+    n = after ? 11 : 10;  // before the date of 小寒: 子 of the year before
+  }
+  if (n >= pillars.size()) return "";
+  return pillars[n];
+}
+
 }  // namespace
 
 std::pair<std::string, int> DayGZ(int year, int month, int day) {
@@ -105,8 +141,13 @@ GanZhi NewGanZhi(int year, int month, int day, int hour) {
   p.month = month;
   p.day = day;
   p.hour = hour;
-  p.YGZ = GetYGZ(year, month, day, hour);
-  p.MGZ = MonthGZ(year, month, day, hour);
+  // GetYGZ and MonthGZ, sharing the two solar-term tables they both read.
+  const CivilTime t = CivilTime::FromFields(year, month, day, hour);
+  const auto [liChun, jie] = getJie12T(year);
+  const bool after = AtOrAfterHourOf(liChun, t);
+  const auto [stem, branch] = YearGZ(year, after);
+  p.YGZ = stem + branch;
+  p.MGZ = MonthPillar(year, t, Joined(jie, getJie12T(ShiftYear(year, 1)).second), after);
   int dayStem = 0;
   std::tie(p.DGZ, dayStem) = DayGZ(year, month, day);
   p.HGZ = GetHourGZ(dayStem, hour);
@@ -129,26 +170,16 @@ std::string GetYGZ(int year, int month, int day, int hour) {
 }
 
 bool fixLiChun(int year, const CivilTime& t) {
-  const CivilTime liChun = getJie12T(year).first;
-  return t >= liChun.StartOfHour();
+  return AtOrAfterHourOf(getJie12T(year).first, t);
 }
 
 std::pair<CivilTime, std::vector<CivilTime>> getJie12T(int year) {
   // The table of year − 1 runs from its 冬至 through 小寒 … 大雪 of `year`.
-  const SolarTermTable terms = GetOneYearJQ(ShiftYear(year, -1));
-  std::vector<CivilTime> jie;
-  jie.reserve(12);
-  for (int key = kXiaoHanKey; key <= kDaXueKey; key += 2) {
-    jie.push_back(JDE2Date(terms[static_cast<std::size_t>(key)]));
-  }
-  return {JDE2Date(terms[kLiChunKey]), std::move(jie)};
+  return JieOfTable(GetOneYearJQ(ShiftYear(year, -1)));
 }
 
 std::vector<CivilTime> getJieArr(int year) {
-  std::vector<CivilTime> jie = getJie12T(year).second;
-  const std::vector<CivilTime> next = getJie12T(ShiftYear(year, 1)).second;
-  jie.insert(jie.end(), next.begin(), next.end());
-  return jie;
+  return Joined(getJie12T(year).second, getJie12T(ShiftYear(year, 1)).second);
 }
 
 std::pair<bool, int> findJie(const CivilTime& t, const std::vector<CivilTime>& jie) {
@@ -173,18 +204,9 @@ TextList mgzArr(std::string_view yearStem) {
 
 std::string MonthGZ(int year, int month, int day, int hour) {
   const CivilTime t = CivilTime::FromFields(year, month, day, hour);
-  const auto [found, i] = findJie(t, getJieArr(year));
-  const bool after = fixLiChun(year, t);
-  // The stem follows the year pillar; the branch follows the civil date's 节.
-  const TextList pillars = mgzArr(YearGZ(year, after).first);
-  std::size_t n = 0;  // 0 = 寅 … 11 = 丑
-  if (found) {
-    n = static_cast<std::size_t>(i + 11) % 12;  // 小寒 (i = 0) opens 丑, 立春 (i = 1) 寅 …
-  } else {
-    n = after ? 11 : 10;  // before the date of 小寒: 子 of the year before
-  }
-  if (n >= pillars.size()) return "";
-  return pillars[n];
+  const auto [liChun, jie] = getJie12T(year);
+  return MonthPillar(year, t, Joined(jie, getJie12T(ShiftYear(year, 1)).second),
+                     AtOrAfterHourOf(liChun, t));
 }
 
 }  // namespace yaoyuan

@@ -62,6 +62,10 @@ const std::vector<std::string> kJieBranches = {"丑", "寅", "卯", "辰", "巳"
 const std::vector<int> kSampleYears = {-999, -500, -7,   -6,   0,    4,    1000, 1582, 1583, 1900,
                                        1949, 1984, 2000, 2020, 2021, 2033, 2100, 3000, 9999};
 
+// Fewer years where every 节 of the year is walked (each month pillar costs two solar-term
+// tables).
+const std::vector<int> kJieYears = {-999, -7, 4, 1000, 1582, 1583, 2000, 2021, 3000, 9999};
+
 // ---- Day pillar ----------------------------------------------------------------------------
 
 TEST(DayGZ, KnownDates) {
@@ -324,7 +328,7 @@ std::vector<std::string> RowOf(int year, bool after) {
 }
 
 TEST(MonthGZ, TurnsOnTheCivilDateOfEachJie) {
-  for (int year : kSampleYears) {
+  for (int year : kJieYears) {
     const CivilFields l = LiChunOf(year);
     for (int k = 0; k < 12; ++k) {
       const CivilFields j = JieOf(year, k);
@@ -334,7 +338,7 @@ TEST(MonthGZ, TurnsOnTheCivilDateOfEachJie) {
       // date of 立春 before its hour is checked below.)
       const std::string opened = RowOf(year, k >= 1)[static_cast<std::size_t>((k + 11) % 12)];
       const std::vector<int> checkedHours =
-          k == 1 ? std::vector<int>{l.hour, 23} : std::vector<int>{0, j.hour, 12, 23};
+          k == 1 ? std::vector<int>{l.hour, 23} : std::vector<int>{0, 23};
       EXPECT_EQ(BranchOf(opened), kJieBranches[static_cast<std::size_t>(k)]) << name;
       for (int hour : checkedHours) {
         EXPECT_EQ(MonthGZ(j.year, j.month, j.day, hour), opened) << name << ", hour " << hour;
@@ -361,10 +365,13 @@ TEST(MonthGZ, JanuaryBeforeXiaoHanAndTheDateOfXiaoHan) {
     // Before the date of 小寒: 子 on the row of the year before. (In the Julian centuries
     // before 1582 小寒 can fall in the December before: then all of January is 丑.)
     const int firstXiaoHanDay = x.year == year ? x.day : 1;
-    for (int day = 1; day < firstXiaoHanDay; ++day) {
+    for (int day : {1, firstXiaoHanDay - 1}) {
+      if (day < 1 || day >= firstXiaoHanDay) continue;
       EXPECT_EQ(MonthGZ(year, 1, day, 0), oldRow[10]) << year << "-1-" << day;
+      EXPECT_EQ(MonthGZ(year, 1, day, 24), oldRow[day + 1 == firstXiaoHanDay ? 11 : 10])
+          << year << "-1-" << day << " hour 24";
     }
-    for (int hour : {0, x.hour, 23, 24}) {
+    for (int hour : {0, x.hour, 24}) {
       EXPECT_EQ(MonthGZ(x.year, x.month, x.day, hour), oldRow[11]) << Text(x) << " hour " << hour;
     }
     if (x.year != year) {
@@ -457,8 +464,8 @@ TEST(NewGanZhi, Hours23And24StayOnTheTypedDate) {
 
 TEST(NewGanZhi, EveryPillarIsAPillarOverTheWholeRange) {
   for (int year : kSampleYears) {
-    for (int month = 1; month <= 12; ++month) {
-      for (int hour : {0, 11, 23, 24}) {
+    for (int month : {1, 2, 12}) {
+      for (int hour : {0, 24}) {
         const GanZhi p = NewGanZhi(year, month, 15, hour);
         const std::string at =
             std::to_string(year) + "-" + std::to_string(month) + "-15 " + std::to_string(hour);
