@@ -95,12 +95,16 @@ void AddChartCommand(CLI::App& app) {
   auto args = std::make_shared<ChartArgs>();
   CLI::App* cmd = app.add_subcommand(
       "chart", "The whole chart of a birth moment (Beijing civil time), as the window shows it");
-  cmd->add_option("YEAR", args->year, "Year −999 … 9999 (astronomical: 0 is 1 BC)")->required();
-  cmd->add_option("MONTH", args->month, "Month 1 … 12")->required();
-  cmd->add_option("DAY", args->day, "Day of the month")->required();
-  cmd->add_option("HOUR", args->hour, "Hour 0 … 24 (24 is the 子 hour of the same date)")
+  cmd->add_option("YEAR", args->year, "Year −999 … 9999 (astronomical: 0 is 1 BC)")
+      ->type_name("INT")
       ->required();
-  cmd->add_option("SEX", args->sex, "男 or 女 (omitted: no decades or minor limits)");
+  cmd->add_option("MONTH", args->month, "Month 1 … 12")->type_name("INT")->required();
+  cmd->add_option("DAY", args->day, "Day of the month")->type_name("INT")->required();
+  cmd->add_option("HOUR", args->hour, "Hour 0 … 24 (24 is the 子 hour of the same date)")
+      ->type_name("INT")
+      ->required();
+  cmd->add_option("SEX", args->sex, "男 or 女 (omitted: no decades or minor limits)")
+      ->type_name("SEX");
   cmd->add_flag("--json", args->json, "Print one JSON object");
   cmd->callback([args]() { RunChart(*args); });
 }

@@ -33,10 +33,13 @@ void AddPillarsCommand(CLI::App& app) {
   auto args = std::make_shared<PillarsArgs>();
   CLI::App* cmd = app.add_subcommand(
       "pillars", "The year, month, day and hour pillars of a birth moment (Beijing civil time)");
-  cmd->add_option("YEAR", args->year, "Year −999 … 9999 (astronomical: 0 is 1 BC)")->required();
-  cmd->add_option("MONTH", args->month, "Month 1 … 12")->required();
-  cmd->add_option("DAY", args->day, "Day of the month")->required();
+  cmd->add_option("YEAR", args->year, "Year −999 … 9999 (astronomical: 0 is 1 BC)")
+      ->type_name("INT")
+      ->required();
+  cmd->add_option("MONTH", args->month, "Month 1 … 12")->type_name("INT")->required();
+  cmd->add_option("DAY", args->day, "Day of the month")->type_name("INT")->required();
   cmd->add_option("HOUR", args->hour, "Hour 0 … 24 (24 is the 子 hour of the same date)")
+      ->type_name("INT")
       ->required();
   cmd->add_flag("--json", args->json, "Print one JSON object");
   cmd->callback([args]() { RunPillars(*args); });
