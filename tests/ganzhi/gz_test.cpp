@@ -212,8 +212,10 @@ TEST(YearGZ, TheCycleRunsOnBackwardsBeforeYearMinus6) {
 }
 
 TEST(YearGZ, TurnsAtTheStartOfTheClockHourOfLiChun) {
+  int withMinutes = 0;
   for (int year : kSampleYears) {
     const CivilFields l = LiChunOf(year);
+    if (l.minute != 0) ++withMinutes;
     const CivilTime hourStart = CivilTime::FromFields(l.year, l.month, l.day, l.hour);
     const std::string now = Pillar(YearGZ(year, true));
     const std::string before = Pillar(YearGZ(year, false));
@@ -227,6 +229,7 @@ TEST(YearGZ, TurnsAtTheStartOfTheClockHourOfLiChun) {
     EXPECT_FALSE(fixLiChun(year, hourStart.Plus(-nanoseconds(1)))) << Text(l);
     EXPECT_TRUE(fixLiChun(year, hourStart.Plus(minutes(59)))) << Text(l);
   }
+  EXPECT_GT(withMinutes, 0) << "no sampled 立春 falls after the start of its hour";
 }
 
 TEST(YearGZ, WholeYear2000) {
