@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -61,10 +62,6 @@ const std::vector<std::string> kJieBranches = {"丑", "寅", "卯", "辰", "巳"
 // Years spread over the whole range, the 1582 reform and the years of the ΔT table included.
 const std::vector<int> kSampleYears = {-999, -500, -7,   -6,   0,    4,    1000, 1582, 1583, 1900,
                                        1949, 1984, 2000, 2020, 2021, 2033, 2100, 3000, 9999};
-
-// Fewer years where every 节 of the year is walked (each month pillar costs two solar-term
-// tables).
-const std::vector<int> kJieYears = {-999, -7, 4, 1000, 1582, 1583, 2000, 2021, 3000, 9999};
 
 // ---- Day pillar ----------------------------------------------------------------------------
 
@@ -331,7 +328,7 @@ std::vector<std::string> RowOf(int year, bool after) {
 }
 
 TEST(MonthGZ, TurnsOnTheCivilDateOfEachJie) {
-  for (int year : kJieYears) {
+  for (int year : kSampleYears) {
     const CivilFields l = LiChunOf(year);
     for (int k = 0; k < 12; ++k) {
       const CivilFields j = JieOf(year, k);
@@ -341,7 +338,7 @@ TEST(MonthGZ, TurnsOnTheCivilDateOfEachJie) {
       // date of 立春 before its hour is checked below.)
       const std::string opened = RowOf(year, k >= 1)[static_cast<std::size_t>((k + 11) % 12)];
       const std::vector<int> checkedHours =
-          k == 1 ? std::vector<int>{l.hour, 23} : std::vector<int>{0, 23};
+          k == 1 ? std::vector<int>{l.hour, 23} : std::vector<int>{0, j.hour, 12, 23};
       EXPECT_EQ(BranchOf(opened), kJieBranches[static_cast<std::size_t>(k)]) << name;
       for (int hour : checkedHours) {
         EXPECT_EQ(MonthGZ(j.year, j.month, j.day, hour), opened) << name << ", hour " << hour;
@@ -357,6 +354,32 @@ TEST(MonthGZ, TurnsOnTheCivilDateOfEachJie) {
         EXPECT_EQ(MonthGZ(eve.year, eve.month, eve.day, 24), atMidnight)
             << "hour 24 before " << name;
       }
+    }
+  }
+}
+
+TEST(MonthGZ, EveryDayOfAYearStepsOnOnlyOnTheDatesOfTheJie) {
+  // Month pillars run on through the sexagenary cycle without a break. At 23:00 every date
+  // has passed its 节 (unless 立春 itself falls in that hour), so from one day to the next
+  // the pillar stays, or steps to the next one exactly on a 节's date.
+  for (int year : {-500, 1583, 2021, 9999}) {
+    if (LiChunOf(year).hour == 23) continue;
+    std::vector<CivilTime> jieDates;
+    for (int y : {year, year + 1}) {
+      for (int k = 0; k < 12; ++k) {
+        const CivilFields j = JieOf(y, k);
+        jieDates.push_back(CivilTime::FromFields(j.year, j.month, j.day));
+      }
+    }
+    CivilTime date = CivilTime::FromFields(year, 1, 1);
+    int previous = CyclePosition(MonthGZ(year, 1, 1, 23));
+    ASSERT_GE(previous, 0) << year;
+    for (date = date.Plus(hours(24)); date.Fields().year == year; date = date.Plus(hours(24))) {
+      const CivilFields f = date.Fields();
+      const int position = CyclePosition(MonthGZ(year, f.month, f.day, 23));
+      const bool jieDate = std::find(jieDates.begin(), jieDates.end(), date) != jieDates.end();
+      ASSERT_EQ(position, jieDate ? (previous + 1) % 60 : previous) << Text(f);
+      previous = position;
     }
   }
 }
@@ -467,8 +490,8 @@ TEST(NewGanZhi, Hours23And24StayOnTheTypedDate) {
 
 TEST(NewGanZhi, EveryPillarIsAPillarOverTheWholeRange) {
   for (int year : kSampleYears) {
-    for (int month : {1, 2, 12}) {
-      for (int hour : {0, 24}) {
+    for (int month = 1; month <= 12; ++month) {
+      for (int hour : {0, 11, 23, 24}) {
         const GanZhi p = NewGanZhi(year, month, 15, hour);
         const std::string at =
             std::to_string(year) + "-" + std::to_string(month) + "-15 " + std::to_string(hour);
