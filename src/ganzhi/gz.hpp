@@ -36,6 +36,9 @@ std::string GetHourGZ(int dayStem, int hour);
 // year as passed; the day pillar and the hour pillar belong to the date as passed. Throws what
 // GetOneYearJQ throws for years so far out that it has no solar terms.
 GanZhi NewGanZhi(int year, int month, int day, int hour);
+class Almanac;
+// The same on an almanac that holds (and keeps) the solar terms it needs.
+GanZhi NewGanZhi(Almanac& almanac, int year, int month, int day, int hour);
 std::string GetYGZ(int year, int month, int day, int hour);
 // (stem, branch) of the year pillar of `year` (after) or of year − 1 (not after); the cycle
 // runs on backwards through year 0 and the years before it.
