@@ -42,8 +42,7 @@ TEST(GetSolarTest, WorkedDatesOfTheCalendar) {
   for (const Case& c : cases) {
     const SolarResult r = GetSolar(c.year, c.month, c.day, c.leap);
     ASSERT_TRUE(r.date.has_value()) << Show(c.year, c.month, c.day, c.leap) << ": " << r.message;
-    EXPECT_EQ(*r.date, c.want) << Show(c.year, c.month, c.day, c.leap) << " gave "
-                               << Show(*r.date);
+    EXPECT_EQ(*r.date, c.want) << Show(c.year, c.month, c.day, c.leap) << " gave " << Show(*r.date);
     EXPECT_EQ(r.error, SolarError::kNone);
   }
 }
@@ -84,83 +83,118 @@ TEST(GetSolarTest, DatesThatDoNotExistNameTheReason) {
 }
 
 // The civil day after d, across month and year ends and the 1582 reform.
-CivilTime NextDay(const CivilTime& d) { return d.Plus(std::chrono::days{1}); }
-
-// Every civil date of each sampled year goes to the lunar calendar and back to itself. The
-// lunar year of a date is found independently of GetSolar: it is the civil year until this
-// year's 正月初一 comes round, the year before until then.
-TEST(GetSolarTest, EveryDateOfSampledYearsRoundTrips) {
-  // The range's two ends, the 1582 reform, the worked years, leap years of every kind of leap
-  // month, and years spread across the range. The days are every day of each year.
-  const int years[] = {-999, -500, -1,   0,    1,    700,  1200, 1582, 1583, 1900,
-                       2000, 2020, 2023, 2033, 2034, 2100, 2500, 3000, 4000, 5000};
-  for (const int year : years) {
-    SCOPED_TRACE("civil year " + std::to_string(year));
-    int lunarYear = year - 1;
-    int failures = 0;
-    for (CivilTime d = CivilTime::FromFields(year, 1, 1); d.Fields().year == year;
-         d = NextDay(d)) {
-      const CivilFields f = d.Fields();
-      const LunarDate lunar = GetLunar(f.year, f.month, f.day);
-      if (lunar.month == 1 && lunar.day == 1 && !lunar.leap) lunarYear = year;
-      const SolarResult back = GetSolar(lunarYear, lunar.month, lunar.day, lunar.leap);
-      const SolarDate want{f.year, f.month, f.day};
-      if (back.date != want && ++failures <= 5) {
-        ADD_FAILURE() << Show(want) << " is " << lunar.text << " of "
-                      << Show(lunarYear, lunar.month, lunar.day, lunar.leap) << ", which gives "
-                      << (back.date ? Show(*back.date) : back.message);
-      }
-    }
-    EXPECT_EQ(lunarYear, year) << "no 正月初一 in the year";
-    EXPECT_EQ(failures, 0);
-  }
+CivilTime NextDay(const CivilTime& d) {
+  return d.Plus(std::chrono::days{1});
 }
 
-// From the lunar side: every month of a sampled lunar year, leap or not, exists or is refused
-// as missing; the months that exist follow each other at 29 or 30 days; exactly the 30-day
-// months have a day 30; all twelve numbered months exist.
-TEST(GetSolarTest, MonthsOfSampledLunarYearsFollowEachOther) {
-  const int years[] = {-1000, -999, 1582, 2019, 2020, 2023, 2033, 2034, 2100, 5000};
+SolarDate DateOf(const CivilTime& t) {
+  const CivilFields f = t.Fields();
+  return {f.year, f.month, f.day};
+}
+
+LunarDate LunarOf(const CivilTime& t) {
+  const CivilFields f = t.Fields();
+  return GetLunar(f.year, f.month, f.day);
+}
+
+// Takes the days of a civil year from 1 January, every `stride`-th from `first`, and checks
+// that each goes to the lunar calendar and back to itself. The lunar year of a date is found
+// without GetSolar's reasoning: the days before this year's 正月 read 冬月 or 腊月 (or a leap
+// month after them) and belong to the year before; the first day read as 正月 … 十月 shows that
+// 正月 has begun, and from there on the lunar year is this civil year.
+void ExpectYearRoundTrips(int year, int first, int stride) {
+  SCOPED_TRACE("civil year " + std::to_string(year));
+  int lunarYear = year - 1;
+  int failures = 0;
+  int index = 0;
+  for (CivilTime d = CivilTime::FromFields(year, 1, 1); d.Fields().year == year;
+       d = NextDay(d), ++index) {
+    if (index < first || (index - first) % stride != 0) continue;
+    const LunarDate lunar = LunarOf(d);
+    if (lunar.month <= 10) lunarYear = year;
+    const SolarResult back = GetSolar(lunarYear, lunar.month, lunar.day, lunar.leap);
+    if (back.date != DateOf(d) && ++failures <= 5) {
+      ADD_FAILURE() << Show(DateOf(d)) << " is " << lunar.text << " of "
+                    << Show(lunarYear, lunar.month, lunar.day, lunar.leap) << ", which gives "
+                    << (back.date ? Show(*back.date) : back.message);
+    }
+  }
+  EXPECT_EQ(lunarYear, year) << "no 正月 seen in the year";
+  EXPECT_EQ(failures, 0);
+}
+
+// Every civil date of the sampled years goes to the lunar calendar and back to itself. A lunar
+// date costs a few milliseconds, so most years are sampled every 11th day, from a starting day
+// that differs from year to year so that the samples fall on every day of the lunar month;
+// 2033, with 正月 in January, the leap 冬月 and the year's other turns, is taken whole.
+TEST(GetSolarTest, EveryDateOfSampledYearsRoundTrips) {
+  // The range's two ends, the 1582 reform, the worked years, leap months of every kind, the
+  // far future, and years spread across the range.
+  const int years[] = {-999, -500, -1,   0,    1,    700,  1200, 1582, 1583, 1900,
+                       2020, 2023, 2034, 2100, 3000, 4000, 5999, 6000, 8000, 9999};
+  for (const int year : years)
+    ExpectYearRoundTrips(year, (year % 11 + 11) % 11, 11);
+  ExpectYearRoundTrips(2033, 0, 1);
+}
+
+// From the lunar side: the months of a sampled lunar year, found by walking GetLunar from its
+// 正月初一 one month at a time, are the months GetSolar finds, with day 29 and, in exactly the
+// months that have one, day 30; a leap month the year lacks is refused as missing.
+TEST(GetSolarTest, MonthsOfSampledLunarYearsAreTheCalendarsMonths) {
+  const int years[] = {-1000, -999, 1582, 2019, 2020, 2033, 5000, 9998};
   for (const int year : years) {
     SCOPED_TRACE("lunar year " + std::to_string(year));
-    std::vector<CivilTime> starts;
-    std::vector<std::string> names;
-    for (int month = 1; month <= 12; ++month) {
-      for (const bool leap : {false, true}) {
-        const SolarResult first = GetSolar(year, month, 1, leap);
-        if (!first.date) {
-          EXPECT_TRUE(leap) << "month " << month << ": " << first.message;
-          EXPECT_EQ(first.error, SolarError::kNoLeapMonth) << first.message;
-          continue;
-        }
-        const CivilTime start =
-            CivilTime::FromFields(first.date->year, first.date->month, first.date->day);
-        const LunarDate lunar =
-            GetLunar(first.date->year, first.date->month, first.date->day);
-        EXPECT_EQ(lunar.month, month);
-        EXPECT_EQ(lunar.day, 1);
-        EXPECT_EQ(lunar.leap, leap);
-        const SolarResult last = GetSolar(year, month, 30, leap);
-        const CivilFields dayAfter29 = start.Plus(std::chrono::days{29}).Fields();
-        const LunarDate after29 = GetLunar(dayAfter29.year, dayAfter29.month, dayAfter29.day);
-        if (after29.day == 30) {
-          ASSERT_TRUE(last.date.has_value()) << lunar.text << ": " << last.message;
-          EXPECT_EQ(*last.date, (SolarDate{dayAfter29.year, dayAfter29.month, dayAfter29.day}));
-        } else {
-          EXPECT_EQ(after29.day, 1) << lunar.text;
-          EXPECT_EQ(last.error, SolarError::kShortMonth) << lunar.text << ": " << last.message;
-        }
-        starts.push_back(start);
-        names.push_back(lunar.text);
+    const SolarResult newYear = GetSolar(year, 1, 1, false);
+    ASSERT_TRUE(newYear.date.has_value()) << newYear.message;
+    CivilTime start =
+        CivilTime::FromFields(newYear.date->year, newYear.date->month, newYear.date->day);
+    ASSERT_EQ(LunarOf(start).text, "正月初一");
+    std::vector<int> keys;  // 2 × month + leap, in the order the months come
+    bool leapSeen[13] = {};
+    while (true) {
+      const LunarDate lunar = LunarOf(start);
+      if (lunar.month == 1 && !lunar.leap && !keys.empty()) break;  // the next 正月
+      ASSERT_EQ(lunar.day, 1) << lunar.text;
+      const CivilTime day30 = start.Plus(std::chrono::days{29});
+      const LunarDate last = LunarOf(day30);
+      const bool has30 = last.day == 30;
+      const CivilTime next = start.Plus(std::chrono::days{has30 ? 30 : 29});
+      keys.push_back(2 * lunar.month + (lunar.leap ? 1 : 0));
+      if (lunar.leap) leapSeen[lunar.month] = true;
+
+      const std::string name = lunar.text.substr(0, lunar.text.size() - std::string("初一").size());
+      const SolarResult one = GetSolar(year, lunar.month, 1, lunar.leap);
+      ASSERT_TRUE(one.date.has_value()) << name << ": " << one.message;
+      EXPECT_EQ(*one.date, DateOf(start)) << name;
+      const SolarResult nine = GetSolar(year, lunar.month, 29, lunar.leap);
+      ASSERT_TRUE(nine.date.has_value()) << name << ": " << nine.message;
+      EXPECT_EQ(*nine.date, DateOf(start.Plus(std::chrono::days{28}))) << name;
+      const SolarResult thirty = GetSolar(year, lunar.month, 30, lunar.leap);
+      if (has30) {
+        ASSERT_TRUE(thirty.date.has_value()) << name << ": " << thirty.message;
+        EXPECT_EQ(*thirty.date, DateOf(day30)) << name;
+      } else {
+        EXPECT_EQ(last.day, 1) << name << " ends on day 29, then comes day 1";
+        EXPECT_EQ(thirty.error, SolarError::kShortMonth) << name << ": " << thirty.message;
       }
+      start = next;
+      ASSERT_LE(keys.size(), 14u) << "more months than a lunar year has";
     }
-    ASSERT_GE(starts.size(), 12u);
-    EXPECT_LE(starts.size(), 14u);
-    for (std::size_t i = 1; i < starts.size(); ++i) {
-      const bool follows = starts[i] == starts[i - 1].Plus(std::chrono::days{29}) ||
-                           starts[i] == starts[i - 1].Plus(std::chrono::days{30});
-      EXPECT_TRUE(follows) << names[i - 1] << " then " << names[i];
+    // 正月 … 腊月 each once, in order, a leap month right after the month it repeats.
+    int regular = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (i > 0) {
+        EXPECT_LT(keys[i - 1], keys[i]);
+      }
+      regular += keys[i] % 2 == 0;
     }
+    EXPECT_EQ(regular, 12);
+    int missing = 1;
+    while (missing <= 12 && leapSeen[missing])
+      ++missing;
+    const SolarResult absent = GetSolar(year, missing, 1, true);
+    EXPECT_EQ(absent.error, SolarError::kNoLeapMonth)
+        << "leap " << missing << ": " << absent.message;
   }
 }
 
