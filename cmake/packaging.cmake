@@ -17,7 +17,15 @@ endif()
 # the C and C++ runtimes; libfmt when fmt is a shared library; for the window Qt 6 Widgets,
 # Gui (which also carries the xcb and offscreen platform plugins) and Core, and a font with
 # the CJK characters every label is written in; the sanitizer runtimes in a sanitizer build.
-set(yaoyuan_deb_depends "libc6 (>= 2.34)" "libstdc++6 (>= 12)" "libgcc-s1 (>= 3.0)")
+# tests/install checks the list against the libraries the packaged programs name.
+#
+# The C++ runtimes are asked at least as new as the compiler that built the programs.
+set(yaoyuan_gcc 12)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  string(REGEX MATCH "^[0-9]+" yaoyuan_gcc "${CMAKE_CXX_COMPILER_VERSION}")
+endif()
+set(yaoyuan_deb_depends
+  "libc6 (>= 2.34)" "libstdc++6 (>= ${yaoyuan_gcc})" "libgcc-s1 (>= ${yaoyuan_gcc})")
 find_package(fmt QUIET)
 if(TARGET fmt::fmt)
   get_target_property(yaoyuan_fmt_type fmt::fmt TYPE)
@@ -26,8 +34,12 @@ if(TARGET fmt::fmt)
     list(APPEND yaoyuan_deb_depends "libfmt${fmt_VERSION_MAJOR} (>= ${fmt_VERSION})")
   endif()
 endif()
-if(TARGET yaoyuan)
+# With the GUI on, Qt is used by the window and by whatever else links the window's code (the
+# command-line tool's chart picture).
+if(YAOYUAN_GUI)
   find_package(Qt6 QUIET COMPONENTS Core)
+endif()
+if(YAOYUAN_GUI AND Qt6_FOUND)
   set(yaoyuan_qt "${Qt6_VERSION_MAJOR}.${Qt6_VERSION_MINOR}")
   list(APPEND yaoyuan_deb_depends
     "libqt6widgets6 (>= ${yaoyuan_qt})" "libqt6gui6 (>= ${yaoyuan_qt})"
@@ -35,7 +47,7 @@ if(TARGET yaoyuan)
 endif()
 if(YAOYUAN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12's runtimes; the sanitizer build is for testing, but its package should still install.
-  list(APPEND yaoyuan_deb_depends "libasan8" "libubsan1")
+  list(APPEND yaoyuan_deb_depends "libasan8 (>= ${yaoyuan_gcc})" "libubsan1 (>= ${yaoyuan_gcc})")
 endif()
 list(JOIN yaoyuan_deb_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 

@@ -13,7 +13,10 @@ struct LunarDate {
   friend bool operator==(const LunarDate&, const LunarDate&) = default;
 };
 
-// The lunar date of the civil date (year, month, day), Beijing civil time.
+// The lunar date of the civil date (year, month, day), Beijing civil time, for every date
+// from −999-01-01 to 9999-12-31 (a day past the month's end stands for the date it reaches).
+// Far outside that range, where the tables have no answer, month and day are 0 and the text
+// is empty.
 LunarDate GetLunar(int year, int month, int day);
 
 }  // namespace yaoyuan
