@@ -123,18 +123,20 @@ void ExpectYearRoundTrips(int year, int first, int stride) {
   EXPECT_EQ(failures, 0);
 }
 
-// Every civil date of the sampled years goes to the lunar calendar and back to itself. A lunar
-// date costs a few milliseconds, so most years are sampled every 11th day, from a starting day
-// that differs from year to year so that the samples fall on every day of the lunar month;
-// 2033, with 正月 in January, the leap 冬月 and the year's other turns, is taken whole.
+// Every civil date of the sampled years goes to the lunar calendar and back to itself.
 TEST(GetSolarTest, EveryDateOfSampledYearsRoundTrips) {
-  // The range's two ends, the 1582 reform, the worked years, leap months of every kind, the
-  // far future, and years spread across the range.
-  const int years[] = {-999, -500, -1,   0,    1,    700,  1200, 1582, 1583, 1900,
-                       2020, 2023, 2034, 2100, 3000, 4000, 5999, 6000, 8000, 9999};
+  // The range's start, the 1582 reform, the worked years (2033 with 正月 in January and the
+  // leap 冬月), leap months of every kind, and years spread across the range: every day.
+  const int years[] = {-999, -500, -1,   0,    1,    700,  1200, 1582, 1583,
+                       1900, 2000, 2020, 2023, 2033, 2034, 2100, 3000, 4000};
   for (const int year : years)
-    ExpectYearRoundTrips(year, (year % 11 + 11) % 11, 11);
-  ExpectYearRoundTrips(2033, 0, 1);
+    ExpectYearRoundTrips(year, 0, 1);
+  // Lunar dates of the far future cost some twenty times more (the Moon is refined against
+  // the full lunar series there): every 7th day, starting on a different weekday each year,
+  // so that the samples still fall on every day of the lunar month.
+  const int farYears[] = {5999, 6000, 8000, 9999};
+  for (const int year : farYears)
+    ExpectYearRoundTrips(year, year % 7, 7);
 }
 
 // From the lunar side: the months of a sampled lunar year, found by walking GetLunar from its
