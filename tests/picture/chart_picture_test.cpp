@@ -159,6 +159,18 @@ TEST_F(ChartPictureTest, PictureIsTheWindowForTheSameInputs) {
   }
 }
 
+TEST_F(ChartPictureTest, LunarBirthDateGivesThePictureOfItsCivilDate) {
+  // 闰四月初一 of lunar 2020 is 2020-05-23: the window shows that civil date.
+  const std::string path = PathOf("lunar.png");
+  const std::vector<std::string> args = {"chart",  "--lunar", "2020", "4",     "1",
+                                         "--leap", "13",      "女",   "--png", path};
+  const CliRun run = RunCli(args);
+  ASSERT_EQ(run.status, 0) << Joined(args) << ": " << run.err;
+  const QImage picture = Load(QString::fromStdString(path));
+  ASSERT_EQ(picture.size(), QSize(900, 900));
+  EXPECT_EQ(DifferingPixels(picture, WindowPicture({2020, 5, 23, 13, "女"})), 0);
+}
+
 TEST_F(ChartPictureTest, ScaleTwoIsTheSameChartAtTwiceTheSize) {
   const Birth b{2020, 5, 23, 13, "女"};
   std::vector<std::string> args = b.Args();
