@@ -9,6 +9,7 @@
 
 #include "astro/julian.hpp"
 #include "astro/moon.hpp"
+#include "astro/reference.hpp"
 #include "astro/sun.hpp"
 
 namespace yaoyuan {
@@ -105,6 +106,12 @@ std::string DayText(int day) {
 
 }  // namespace
 
+std::string LunarDateText(int month, int day, bool leap) {
+  return (leap ? "闰" : "") + MonthText(month) + DayText(day);
+}
+
+namespace reference {
+
 LunarDate GetLunar(int year, int month, int day) {
   const double e = JDECalc(year, month, day);
 
@@ -140,8 +147,10 @@ LunarDate GetLunar(int year, int month, int day) {
   result.leap = y.leap != 0 && j == y.leap;
   if (y.leap != 0 && j >= y.leap) result.month = result.month == 1 ? 12 : result.month - 1;
   result.day = static_cast<int>(e - y.month_start[j]) + 1;
-  result.text = (result.leap ? "闰" : "") + MonthText(result.month) + DayText(result.day);
+  result.text = LunarDateText(result.month, result.day, result.leap);
   return result;
 }
+
+}  // namespace reference
 
 }  // namespace yaoyuan

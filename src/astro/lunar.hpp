@@ -19,4 +19,12 @@ struct LunarDate {
 // is empty.
 LunarDate GetLunar(int year, int month, int day);
 
+// The text of a lunar date: "闰" for a leap month, the month ("正月", "二月" … "冬月", "腊月")
+// and the day ("初一" … "三十").
+std::string LunarDateText(int month, int day, bool leap);
+
+class Almanac;
+// The same on an almanac that holds (and keeps) the solar terms and new moons it needs.
+LunarDate GetLunar(Almanac& almanac, int year, int month, int day);
+
 }  // namespace yaoyuan
