@@ -125,8 +125,8 @@ TEST(CliChart, JsonHoldsTheWholeChartInTheDocumentedOrder) {
   EXPECT_EQ(leap["lunar"].dump(), R"({"month":4,"day":1,"leap":true,"text":"闰四月初一"})");
 }
 
-TEST(CliChart, TextIsTheCentreThenOneLinePerPalace) {
-  const CliRun run = RunCli({"chart", "1984", "2", "4", "24", "男"});
+TEST(CliChart, ListingIsTheCentreThenOneLinePerPalace) {
+  const CliRun run = RunCli({"chart", "1984", "2", "4", "24", "男", "--list"});
   ASSERT_EQ(run.status, 0) << run.err;
   const yaoyuan::ChartView view = yaoyuan::BuildChartView(1984, 2, 4, 24, "男");
   const std::vector<std::string> centre = Lines(view.centre);
