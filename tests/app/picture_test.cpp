@@ -166,15 +166,16 @@ TEST(Picture, AFontCoversEveryCharacterShown) {
     texts.emplace_back(form->sex, form->sex->itemText(i));
 
   int checked = 0;
+  std::ostringstream missing;
   for (const auto& [widget, text] : texts) {
     const QFontMetrics metrics(widget->font());
     for (char32_t c : text.toUcs4()) {
       if (c < 0x80) continue;
       ++checked;
-      EXPECT_TRUE(metrics.inFontUcs4(c))
-          << "no font has U+" << std::hex << unsigned(c) << " of \"" << S(text) << "\"";
+      if (!metrics.inFontUcs4(c)) missing << S(QString::fromUcs4(&c, 1));
     }
   }
+  EXPECT_TRUE(missing.str().empty()) << "no installed font has " << missing.str();
   EXPECT_GT(checked, 100);
 }
 
