@@ -1,1 +1,74 @@
 # Installation layout and packages (desktop entry, icon, CPack).
+#
+# The programs install their own binaries (src/cli, src/app). This file adds what makes the
+# window a desktop program -- the menu entry and the icon, in the freedesktop places under
+# share/ -- and the Debian package built by CPack (`cpack -G DEB` or the `package` target).
+
+# A menu entry is only useful with the program it starts, so the entry and the icon come with
+# the window.
+if(TARGET yaoyuan)
+  install(FILES ${PROJECT_SOURCE_DIR}/desktop/yaoyuan.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${PROJECT_SOURCE_DIR}/desktop/yaoyuan.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
+
+# Debian package. The runtime packages are the Debian 12 (bookworm) ones the programs link:
+# the C and C++ runtimes; libfmt when fmt is a shared library; for the window Qt 6 Widgets,
+# Gui (which also carries the xcb and offscreen platform plugins) and Core, and a font with
+# the CJK characters every label is written in; the sanitizer runtimes in a sanitizer build.
+set(yaoyuan_deb_depends "libc6 (>= 2.34)" "libstdc++6 (>= 12)" "libgcc-s1 (>= 3.0)")
+find_package(fmt QUIET)
+if(TARGET fmt::fmt)
+  get_target_property(yaoyuan_fmt_type fmt::fmt TYPE)
+  if(yaoyuan_fmt_type STREQUAL "SHARED_LIBRARY")
+    # Debian names a shared library's package by its soname: libfmt.so.9 is in libfmt9.
+    list(APPEND yaoyuan_deb_depends "libfmt${fmt_VERSION_MAJOR} (>= ${fmt_VERSION})")
+  endif()
+endif()
+if(TARGET yaoyuan)
+  find_package(Qt6 QUIET COMPONENTS Core)
+  set(yaoyuan_qt "${Qt6_VERSION_MAJOR}.${Qt6_VERSION_MINOR}")
+  list(APPEND yaoyuan_deb_depends
+    "libqt6widgets6 (>= ${yaoyuan_qt})" "libqt6gui6 (>= ${yaoyuan_qt})"
+    "libqt6core6 (>= ${yaoyuan_qt})" "fonts-wqy-microhei | fonts-noto-cjk")
+endif()
+if(YAOYUAN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12's runtimes; the sanitizer build is for testing, but its package should still install.
+  list(APPEND yaoyuan_deb_depends "libasan8" "libubsan1")
+endif()
+list(JOIN yaoyuan_deb_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+
+if(CMAKE_PROJECT_HOMEPAGE_URL)
+  set(yaoyuan_homepage "${CMAKE_PROJECT_HOMEPAGE_URL}")
+else()
+  set(yaoyuan_homepage "https://yaoyuan.example.org/")
+endif()
+
+set(CPACK_PACKAGE_NAME "yaoyuan")
+set(CPACK_PACKAGE_VENDOR "Yaoyuan developers")
+set(CPACK_PACKAGE_CONTACT "Yaoyuan developers <yaoyuan@example.org>")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${yaoyuan_homepage}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "曜垣 Zi Wei Dou Shu birth charts from astronomy")
+set(CPACK_PACKAGE_DESCRIPTION
+    "曜垣从公历出生年、月、日、时与性别排紫微斗数命盘：四柱与农历日期由天文学算出\
+（VSOP87D 太阳、IAU 1980 章动、Meeus 朔望、ΔT 表），诸星、十二宫、命宫身宫与大限小限\
+安放在传统的十二宫方盘里，并标出庙乐旺。
+
+Yaoyuan casts a Zi Wei Dou Shu (紫微斗数) birth chart in one traditional school's manner.
+From a civil birth moment and a sex it computes the four sexagenary pillars and the Chinese
+lunar date from astronomy, places the stars, palaces and limits in the twelve branch palaces,
+grades their brightness and draws the traditional square of twelve boxes. The package holds
+the chart window (yaoyuan) and the command-line tool (yaoyuan-cli).")
+set(CPACK_GENERATOR "DEB")
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${yaoyuan_homepage}")
+set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
+set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
+
+include(CPack)

@@ -25,4 +25,16 @@ echo "== release build =="
 ctest --test-dir build/release --output-on-failure -j "$jobs" || status=1
 echo "== ASan + UBSan build =="
 ctest --test-dir build/asan --output-on-failure -j "$jobs" || status=1
+
+# ---- Reliability: fuzzing and the host's time zone -----------------------------------------
+# The libFuzzer targets of fuzz/ (clang, ASan + UBSan), all at once, each for 30 seconds.
+echo "== fuzz targets =="
+scripts/fuzz.sh 30 || status=1
+# No result may depend on the host's time zone: the release suite again under zones with
+# other offsets and rules (Lord Howe moves its clocks by half an hour). The whole-range walk
+# is left out of these runs: it is the slowest test and the suite's other tests cover it.
+for zone in America/New_York Australia/Lord_Howe; do
+  echo "== release build, TZ=$zone =="
+  TZ=$zone ctest --test-dir build/release --output-on-failure -j "$jobs" -LE whole_range || status=1
+done
 exit $status

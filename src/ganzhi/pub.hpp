@@ -21,8 +21,8 @@ using BranchMap = std::map<std::string, std::string>;
 // The ten heavenly stems 甲 … 癸 and the twelve earthly branches 子 … 亥, in their orders.
 inline constexpr std::array<std::string_view, 10> kStems = {"甲", "乙", "丙", "丁", "戊",
                                                             "己", "庚", "辛", "壬", "癸"};
-inline constexpr std::array<std::string_view, 12> kBranches = {
-    "子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥"};
+inline constexpr std::array<std::string_view, 12> kBranches = {"子", "丑", "寅", "卯", "辰", "巳",
+                                                               "午", "未", "申", "酉", "戌", "亥"};
 
 // Text equality ignoring letter case: exact for ASCII, other characters compared as they are.
 bool EqualFold(std::string_view a, std::string_view b);
@@ -31,6 +31,9 @@ bool EqualFold(std::string_view a, std::string_view b);
 std::string GetGanS(std::string_view text);
 // The first branch (in branch order) that occurs anywhere in text, or "".
 std::string GetZhiS(std::string_view text);
+
+// Whether text is exactly one of the sixty pillars of the cycle (甲子, 乙丑 … 癸亥).
+bool IsPillar(std::string_view text);
 
 // list rotated to begin at the first entry equal to item; unchanged when item is absent.
 TextList SortArr(std::string_view item, const TextList& list);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -23,8 +24,19 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input,
   for (auto& a : argv_storage) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  // A given entry replaces an inherited one of the same name (getenv reads the first match,
+  // so appending alone would leave the inherited value in force).
+  const auto overridden = [&](std::string_view entry) {
+    const std::string_view name = entry.substr(0, entry.find('='));
+    for (const auto& given : environment) {
+      if (std::string_view(given).substr(0, given.find('=')) == name) return true;
+    }
+    return false;
+  };
   std::vector<std::string> env_storage;
-  for (char** e = environ; *e != nullptr; ++e) env_storage.emplace_back(*e);
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (!overridden(*e)) env_storage.emplace_back(*e);
+  }
   env_storage.insert(env_storage.end(), environment.begin(), environment.end());
   std::vector<char*> envp;
   for (auto& e : env_storage) envp.push_back(e.data());

@@ -13,7 +13,8 @@ struct CliRun {
 };
 
 // Runs the command-line tool with the arguments (argv[1] …), feeding `input` on stdin.
-// `environment` entries ("TZ=UTC") are added to the inherited environment.
+// `environment` entries ("TZ=UTC") are added to the inherited environment, replacing an
+// inherited entry of the same name.
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "",
               const std::vector<std::string>& environment = {});
 

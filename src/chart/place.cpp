@@ -1,0 +1,34 @@
+// The star groups of one chart, in the order the chart request places them.
+#include "chart/place.hpp"
+
+#include <tuple>
+
+#include "chart/stars.hpp"
+
+namespace yaoyuan {
+
+G12 StarMaps::NewG12() const {
+  return GetG12(Zwmap, Mgmap, Tzmap, Dxmap, Xxmap, Tkmap, Txtymap, Stbzmap, Lcfgmap);
+}
+
+StarMaps PlaceStars(std::string_view yearPillar, std::string_view monthPillar,
+                    std::string_view hourPillar, int lunarDay, std::string_view sex) {
+  StarMaps s;
+  s.Zwmap = GetZiWeiMap(yearPillar);
+  std::string tianZhang;
+  std::tie(s.Tzmap, tianZhang) = GetTianZhangMap(monthPillar);
+  s.Mg = GetMingGongS(tianZhang, hourPillar);
+  s.Mgmap = GetMingGongMap(s.Mg);
+  std::tie(s.Sg, s.Sgmap) = GetShenGongMap(tianZhang, lunarDay);
+  s.Tkmap = GetTianKuMap(yearPillar);
+  // 天刑 first, then 天姚: were they ever on one branch, the later write would stand.
+  s.Txtymap[GetTianXingS(monthPillar)] = "天刑";
+  s.Txtymap[GetTianYaoS(monthPillar)] = "天姚";
+  s.Dxmap = GetDaXianMap(yearPillar, s.Mg, s.Sg, sex);
+  s.Xxmap = GetXiaoXianMap(yearPillar, s.Mg, s.Sg, sex);
+  s.Stbzmap = GetSanTaiBaZuoMap(monthPillar, lunarDay);
+  s.Lcfgmap = GetLongFengMap(yearPillar);
+  return s;
+}
+
+}  // namespace yaoyuan

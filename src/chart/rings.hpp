@@ -1,0 +1,35 @@
+// Rings and tables shared by the star groups (internal to the chart engine).
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "ganzhi/pub.hpp"
+
+namespace yaoyuan::rings {
+
+// The twelve month branches in month order: month 1 is 寅 … month 12 is 丑.
+inline constexpr std::array<std::string_view, 12> monthBranches = {
+    "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥", "子", "丑"};
+
+// The palace ring, forward from 亥: the ring of the life palace, the palace names, the body
+// palace and the limits.
+inline constexpr std::array<std::string_view, 12> palaceRing = {"亥", "子", "丑", "寅", "卯", "辰",
+                                                                "巳", "午", "未", "申", "酉", "戌"};
+
+// A fresh list of a constant ring, for SortArr and ReSortArr.
+template <std::size_t N>
+TextList List(const std::array<std::string_view, N>& ring) {
+  return TextList(ring.begin(), ring.end());
+}
+
+// Position of the first entry equal to text (ASCII case ignored), or -1.
+template <std::size_t N>
+int Find(const std::array<std::string_view, N>& ring, std::string_view text) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (EqualFold(ring[i], text)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace yaoyuan::rings

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack into a temporary folder and checks its control fields,
+# its contents, and that Depends names the package of every shared library the programs load.
+set -uo pipefail
+cpack=$1 build=$2 version=$3 with_window=$4
+
+for tool in dpkg-deb dpkg readelf ldd; do
+  if ! command -v $tool >/dev/null; then
+    echo "$tool not available: Debian package not checked"
+    exit 77
+  fi
+done
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+status=0
+fail() {
+  echo "FAIL: $*" >&2
+  status=1
+}
+
+if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1; then
+  cat "$out/cpack.log" >&2
+  echo "FAIL: cpack -G DEB failed" >&2
+  exit 1
+fi
+debs=("$out"/*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  echo "FAIL: cpack made ${#debs[@]} packages: ${debs[*]}" >&2
+  exit 1
+fi
+deb=${debs[0]}
+
+ctl() { dpkg-deb -f "$deb" "$1"; }
+[ "$(ctl Package)" = yaoyuan ] || fail "Package is '$(ctl Package)'"
+[ "$(ctl Version)" = "$version" ] || fail "Version is '$(ctl Version)', not $version"
+[ "$(ctl Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(ctl Architecture)'"
+for f in Maintainer Section Homepage; do
+  [ -n "$(ctl $f)" ] || fail "the $f field is empty"
+done
+description=$(ctl Description)
+[[ $description == *紫微斗数* ]] || fail "Description has no Chinese text"
+[[ $description == *"Zi Wei Dou Shu"* ]] || fail "Description has no English text"
+
+depends=$(ctl Depends)
+echo "Depends: $depends"
+# The package names in Depends, without versions; alternatives count each.
+names=" $(echo "$depends" | sed 's/[,|]/\n/g' | sed 's/(.*)//; s/^ *//; s/ *$//' | tr '\n' ' ') "
+names_package() { [[ $names == *" $1 "* ]]; }
+
+files=$(dpkg-deb -c "$deb" | awk '{print $NF}')
+has_file() { grep -qxF "./usr/$1" <<<"$files"; }
+expected=(bin/yaoyuan-cli)
+if [ "$with_window" = 1 ]; then
+  expected+=(bin/yaoyuan share/applications/yaoyuan.desktop
+    share/icons/hicolor/scalable/apps/yaoyuan.svg)
+fi
+for f in "${expected[@]}"; do
+  has_file "$f" || fail "the package lacks /usr/$f"
+done
+
+# Every shared library a packaged program names (its direct needs; the packages of those
+# bring their own) comes from a package that Depends names. ldd says where each is found.
+owner() {
+  local path=$1 p line
+  for p in "$path" "/usr${path#/usr}" "${path#/usr}"; do
+    if line=$(dpkg -S "$p" 2>/dev/null); then
+      echo "${line%%:*}"
+      return 0
+    fi
+  done
+  return 1
+}
+root=$out/root
+dpkg-deb -x "$deb" "$root"
+for program in "$root"/usr/bin/*; do
+  found=$(ldd "$program" | awk '$2 == "=>" {print $1, $3}')
+  for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    path=$(awk -v s="$soname" '$1 == s {print $2}' <<<"$found")
+    if [[ $path != /* ]]; then
+      fail "${program##*/} needs $soname, which is not found"
+    elif pkg=$(owner "$(readlink -f "$path")") || pkg=$(owner "$path"); then
+      names_package "$pkg" || fail "${program##*/} needs $soname from $pkg, which Depends does not name"
+    else
+      fail "${program##*/} needs $path, which no Debian package provides"
+    fi
+  done
+done
+
+if [ "$with_window" = 1 ]; then
+  # Qt loads its platform plugin at run time, so no ldd shows it.
+  if line=$(dpkg -S 'qt6/plugins/platforms/libqxcb.so' 2>/dev/null); then
+    pkg=${line%%:*}
+    names_package "$pkg" || fail "the X11 platform plugin is in $pkg, which Depends does not name"
+  fi
+  names_package fonts-wqy-microhei || names_package fonts-noto-cjk ||
+    fail "Depends names no font with the Chinese characters the window shows"
+fi
+
+exit $status
