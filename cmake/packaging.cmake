@@ -26,8 +26,12 @@ if(TARGET fmt::fmt)
     list(APPEND yaoyuan_deb_depends "libfmt${fmt_VERSION_MAJOR} (>= ${fmt_VERSION})")
   endif()
 endif()
-if(TARGET yaoyuan)
+# With the GUI on, Qt is used by the window and by whatever else links the window's code (the
+# command-line tool's chart picture).
+if(YAOYUAN_GUI)
   find_package(Qt6 QUIET COMPONENTS Core)
+endif()
+if(YAOYUAN_GUI AND Qt6_FOUND)
   set(yaoyuan_qt "${Qt6_VERSION_MAJOR}.${Qt6_VERSION_MINOR}")
   list(APPEND yaoyuan_deb_depends
     "libqt6widgets6 (>= ${yaoyuan_qt})" "libqt6gui6 (>= ${yaoyuan_qt})"

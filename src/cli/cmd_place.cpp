@@ -1,8 +1,89 @@
-// Placeholder: this subcommand is not registered yet.
+// yaoyuan-cli place: every star group for pillars an almanac gives, merged and marked.
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "chart/g12.hpp"
+#include "chart/place.hpp"
 #include "cli/common.hpp"
+#include "ganzhi/pub.hpp"
 
 namespace yaoyuan::cli {
 
-void AddPlaceCommand(CLI::App& /*app*/) {}
+namespace {
+
+struct PlaceArgs {
+  std::string year, month, hour, day, sex;
+  bool json = false;
+};
+
+void CheckPillar(std::string_view name, const std::string& text) {
+  if (!IsPillar(text)) {
+    throw UsageError(fmt::format("{}: expected one of the sixty pillars 甲子 … 癸亥, got {}", name,
+                                 QuoteArg(text)));
+  }
+}
+
+std::string PlaceText(const StarMaps& stars, const G12& palaces) {
+  std::string out = fmt::format("命宫:{} 身宫:{}\n", stars.Mg, stars.Sg);
+  for (std::size_t i = 0; i < kPalaceBranches.size(); ++i) {
+    out += fmt::format("{}:{}\n", kPalaceBranches[i], fmt::join(palaces.At(i), " "));
+  }
+  return out;
+}
+
+std::string PlaceJson(const StarMaps& stars, const G12& palaces) {
+  nlohmann::ordered_json lists = nlohmann::ordered_json::object();
+  for (std::size_t i = 0; i < kPalaceBranches.size(); ++i) {
+    lists[std::string(kPalaceBranches[i])] = palaces.At(i);
+  }
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  out["life"] = stars.Mg;
+  out["body"] = stars.Sg;
+  out["palaces"] = std::move(lists);
+  return out.dump() + "\n";
+}
+
+void RunPlace(const PlaceArgs& args) {
+  CheckPillar("YEAR_PILLAR", args.year);
+  CheckPillar("MONTH_PILLAR", args.month);
+  CheckPillar("HOUR_PILLAR", args.hour);
+  const int lunarDay = ParseInt("LUNAR_DAY", args.day, 1, 30);
+  const std::string sex = ParseSex(args.sex);
+
+  const StarMaps stars = PlaceStars(args.year, args.month, args.hour, lunarDay, sex);
+  G12 palaces = stars.NewG12();
+  palaces.G12Miao();
+  std::cout << (args.json ? PlaceJson(stars, palaces) : PlaceText(stars, palaces));
+}
+
+}  // namespace
+
+void AddPlaceCommand(CLI::App& app) {
+  auto args = std::make_shared<PlaceArgs>();
+  CLI::App* place = app.add_subcommand(
+      "place",
+      "Place every star group for given pillars and lunar day: the life palace from the 天杖 "
+      "branch and the hour, the body palace from the 天杖 branch and the lunar day; print the "
+      "twelve palaces 亥 … 戌 merged and marked");
+  place->add_option("YEAR_PILLAR", args->year, "year pillar, e.g. 甲子")
+      ->required()
+      ->type_name("PILLAR");
+  place->add_option("MONTH_PILLAR", args->month, "month pillar, e.g. 丙寅")
+      ->required()
+      ->type_name("PILLAR");
+  place->add_option("HOUR_PILLAR", args->hour, "hour pillar, e.g. 甲子")
+      ->required()
+      ->type_name("PILLAR");
+  place->add_option("LUNAR_DAY", args->day, "lunar day, 1 to 30")->required()->type_name("INT");
+  place->add_option("SEX", args->sex, "男 or 女; omitted: no decades or minor limits")
+      ->type_name("SEX");
+  place->add_flag("--json", args->json, "print one JSON object");
+  place->callback([args] { RunPlace(*args); });
+}
 
 }  // namespace yaoyuan::cli
