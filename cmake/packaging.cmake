@@ -17,7 +17,15 @@ endif()
 # the C and C++ runtimes; libfmt when fmt is a shared library; for the window Qt 6 Widgets,
 # Gui (which also carries the xcb and offscreen platform plugins) and Core, and a font with
 # the CJK characters every label is written in; the sanitizer runtimes in a sanitizer build.
-set(yaoyuan_deb_depends "libc6 (>= 2.34)" "libstdc++6 (>= 12)" "libgcc-s1 (>= 3.0)")
+# tests/install checks the list against the libraries the packaged programs name.
+#
+# The C++ runtimes are asked at least as new as the compiler that built the programs.
+set(yaoyuan_gcc 12)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  string(REGEX MATCH "^[0-9]+" yaoyuan_gcc "${CMAKE_CXX_COMPILER_VERSION}")
+endif()
+set(yaoyuan_deb_depends
+  "libc6 (>= 2.34)" "libstdc++6 (>= ${yaoyuan_gcc})" "libgcc-s1 (>= ${yaoyuan_gcc})")
 find_package(fmt QUIET)
 if(TARGET fmt::fmt)
   get_target_property(yaoyuan_fmt_type fmt::fmt TYPE)
@@ -39,7 +47,7 @@ if(YAOYUAN_GUI AND Qt6_FOUND)
 endif()
 if(YAOYUAN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12's runtimes; the sanitizer build is for testing, but its package should still install.
-  list(APPEND yaoyuan_deb_depends "libasan8" "libubsan1")
+  list(APPEND yaoyuan_deb_depends "libasan8 (>= ${yaoyuan_gcc})" "libubsan1 (>= ${yaoyuan_gcc})")
 endif()
 list(JOIN yaoyuan_deb_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 

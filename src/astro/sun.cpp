@@ -12,6 +12,8 @@
 #include <string>
 
 #include "astro/julian.hpp"
+#include "astro/reference.hpp"
+#include "astro/sun_fast.hpp"
 #include "astro/sun_tables.hpp"
 
 namespace yaoyuan {
@@ -110,9 +112,34 @@ double HJZD(double jde) {
 }
 
 double HSunSeeLo(double jde) {
+  detail::CountApparentLongitudeEvaluation();
   // Geometric longitude, nutation, and the annual aberration 20.49552″ / R.
   return WherePlanet(0, 0, jde) + HJZD(jde) + (-20.49552 / WherePlanet(0, 2, jde)) / 3600;
 }
+
+double GetJQTime(int year, int longitude) {
+  return TD2UT(SolarTermInstantTT(year, longitude), false);
+}
+
+SolarTermTable GetOneYearJQ(int year) {
+  if (year == std::numeric_limits<int>::max()) {
+    throw std::out_of_range("GetOneYearJQ: no year after " + std::to_string(year));
+  }
+  SolarTermTable table{};
+  for (int key = 1; key <= 25; ++key)
+    table[key] = SolarTermJD(year, key);
+  return table;
+}
+
+int SolarTermLongitude(int key) {
+  return 15 * key + 255 <= 360 ? 15 * key + 255 : 15 * key - 105;
+}
+
+double SolarTermJD(int year, int key) {
+  return GetJQTime(key == 1 ? year : year + 1, SolarTermLongitude(key)) + 0.3333333333333333;
+}
+
+namespace reference {
 
 double GetJQTime(int year, int longitude) {
   if (longitude < 0 || longitude > 360 || longitude % 15 != 0) {
@@ -136,6 +163,11 @@ double GetJQTime(int year, int longitude) {
     jd -= change;
     if (std::fabs(change) < kNewtonTolerance) break;
   }
+  // Far outside the years the theory serves (|year| in the hundreds of millions) the series
+  // overflow; say so rather than hand back NaN.
+  if (!std::isfinite(jd)) {
+    throw std::domain_error("GetJQTime: no solar term found in year " + std::to_string(year));
+  }
   return TD2UT(jd, false);
 }
 
@@ -145,10 +177,12 @@ SolarTermTable GetOneYearJQ(int year) {
   }
   SolarTermTable table{};
   for (int key = 1; key <= 25; ++key) {
-    const int longitude = 15 * key + 255 <= 360 ? 15 * key + 255 : 15 * key - 105;
+    const int longitude = SolarTermLongitude(key);
     table[key] = GetJQTime(key == 1 ? year : year + 1, longitude) + 0.3333333333333333;
   }
   return table;
 }
+
+}  // namespace reference
 
 }  // namespace yaoyuan

@@ -11,7 +11,9 @@ namespace yaoyuan {
 using SolarTermTable = std::array<double, 26>;
 
 // body 0: the Sun seen from the Earth; −1: the Earth seen from the Sun. coordinate 0
-// longitude (degrees), 1 latitude (degrees), 2 radius vector (AU). jde in dynamical time.
+// longitude (degrees, in [0, 360]), 1 latitude (degrees), 2 radius vector (AU); jde in
+// dynamical time. Truncated VSOP87D (ecliptic and mean equinox of date) with the FK5
+// correction. Throws std::invalid_argument for any other body or coordinate.
 double WherePlanet(int body, int coordinate, double jde);
 // The Sun's mean anomaly, degrees in [0, 360].
 double SunM(double jde);
@@ -20,9 +22,19 @@ double HJZD(double jde);
 // The Sun's apparent geocentric longitude, degrees, not reduced to one turn.
 double HSunSeeLo(double jde);
 // Universal-time Julian day at which the apparent longitude reaches `longitude` (a multiple
-// of 15 from 0 to 360), the crossing nearest the first estimate in that year.
+// of 15 from 0 to 360; 0 is searched as 360), the crossing nearest the first estimate (the
+// 3rd of a month for the odd multiples of 15°, the 18th for the even, midnight TT of `year`).
+// Newton steps on the longitude difference reduced to (−180°, 180°] until a step is below
+// 10⁻⁶ day, at most 20 steps. Throws std::invalid_argument for any other longitude, and
+// std::domain_error or std::out_of_range for years so far out that the series overflow.
 double GetJQTime(int year, int longitude);
-// The 25 solar terms from the winter solstice of `year` to that of year + 1.
+// The 25 solar terms from the winter solstice of `year` to that of year + 1, Beijing civil
+// time (UT + 0.3333333333333333 day). Keys 2 … 25 are searched in year + 1.
 SolarTermTable GetOneYearJQ(int year);
+
+// The apparent longitude of key 1 … 25 of a solar-term table, and one entry of the table of
+// `year` alone: GetOneYearJQ(year)[key] without the other 24.
+int SolarTermLongitude(int key);
+double SolarTermJD(int year, int key);
 
 }  // namespace yaoyuan

@@ -21,6 +21,8 @@ std::pair<BranchMap, std::string> GetTianZhangMap(std::string_view monthPillar);
 std::string GetMingGongS(std::string_view tianZhang, std::string_view hourPillar);
 BranchMap GetMingGongMap(std::string_view mingGong);
 // Body palace from the 天杖 branch and the lunar day (1 … 30): its branch and its map.
+// Two branches backward per five days; day 30 comes a full turn back to the 天杖 branch.
+// Days outside 1 … 30 are taken round the ring the same way (never out of range).
 std::pair<std::string, BranchMap> GetShenGongMap(std::string_view tianZhang, int lunarDay);
 
 // Decades and minor limits; an empty map without a stem or with a sex other than 男/女.
@@ -33,6 +35,7 @@ BranchMap GetXiaoXianMap(std::string_view yearPillar, std::string_view mingGong,
 BranchMap GetTianKuMap(std::string_view yearPillar);
 std::string GetTianXingS(std::string_view monthPillar);
 std::string GetTianYaoS(std::string_view monthPillar);
+// 三台 d − 1 branches forward of its start, 八座 d − 1 backward (any d, round the ring).
 BranchMap GetSanTaiBaZuoMap(std::string_view monthPillar, int lunarDay);
 BranchMap GetLongFengMap(std::string_view yearPillar);
 

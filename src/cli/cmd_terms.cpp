@@ -1,8 +1,81 @@
-// Placeholder: this subcommand is not registered yet.
+// yaoyuan-cli terms YEAR [--json]: the 24 solar terms of a civil year, 小寒 … 冬至, in Beijing
+// civil time.
+//
+// Text: one line per term, "name longitude YYYY-MM-DD HH:MM:SS" (seconds cut, not rounded).
+// JSON: an array in time order of {"name", "longitude", "jd", "time"}, "jd" the Beijing civil
+// Julian day. Years before 1 are astronomical and printed with a sign and four digits
+// (-0099-12-22 is a date of 100 BC).
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "astro/julian.hpp"
+#include "astro/sun.hpp"
 #include "cli/common.hpp"
 
 namespace yaoyuan::cli {
 
-void AddTermsCommand(CLI::App& /*app*/) {}
+namespace {
+
+// Key k of the solar-term table: its name and apparent longitude (degrees).
+constexpr const char* kTermNames[26] = {
+    "",     "冬至", "小寒", "大寒", "立春", "雨水", "惊蛰", "春分", "清明",
+    "谷雨", "立夏", "小满", "芒种", "夏至", "小暑", "大暑", "立秋", "处暑",
+    "白露", "秋分", "寒露", "霜降", "立冬", "小雪", "大雪", "冬至",
+};
+
+int LongitudeOfKey(int key) {
+  return 15 * key + 255 <= 360 ? 15 * key + 255 : 15 * key - 105;
+}
+
+std::string FormatReading(const CivilFields& f) {
+  const std::string year =
+      f.year < 0 ? fmt::format("-{:04d}", -f.year) : fmt::format("{:04d}", f.year);
+  return fmt::format("{}-{:02d}-{:02d} {:02d}:{:02d}:{:02d}", year, f.month, f.day, f.hour,
+                     f.minute, f.second);
+}
+
+struct TermsOptions {
+  std::string year;
+  bool json = false;
+};
+
+void RunTerms(const TermsOptions& options) {
+  const int year = ParseInt("YEAR", options.year, -999, 9999);
+  const SolarTermTable table = GetOneYearJQ(year - 1);
+  if (options.json) {
+    nlohmann::ordered_json terms = nlohmann::ordered_json::array();
+    for (int key = 2; key <= 25; ++key) {
+      terms.push_back({{"name", kTermNames[key]},
+                       {"longitude", LongitudeOfKey(key)},
+                       {"jd", table[key]},
+                       {"time", FormatReading(JDE2Date(table[key]).Fields())}});
+    }
+    std::cout << terms.dump() << '\n';
+    return;
+  }
+  std::string out;
+  for (int key = 2; key <= 25; ++key) {
+    out += fmt::format("{} {} {}\n", kTermNames[key], LongitudeOfKey(key),
+                       FormatReading(JDE2Date(table[key]).Fields()));
+  }
+  std::cout << out;
+}
+
+}  // namespace
+
+void AddTermsCommand(CLI::App& app) {
+  auto options = std::make_shared<TermsOptions>();
+  CLI::App* terms = app.add_subcommand(
+      "terms", "The 24 solar terms of civil year YEAR (小寒 … 冬至), Beijing civil time");
+  terms->add_option("YEAR", options->year, "Civil year, -999 to 9999 (astronomical: 0 is 1 BC)")
+      ->required();
+  terms->add_flag("--json", options->json, "Print a JSON array");
+  terms->callback([options]() { RunTerms(*options); });
+}
 
 }  // namespace yaoyuan::cli

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -259,8 +260,8 @@ TEST(GetOneYearJQ, FindsEveryTermAcrossTheRange) {
       worstEstimate = std::max(worstEstimate, std::fabs(tt - estimate));
     }
   }
-  RecordProperty("worst_longitude_error_deg", std::to_string(worstAngle));
-  RecordProperty("worst_distance_from_estimate_days", std::to_string(worstEstimate));
+  std::printf("worst longitude error %.3g°, farthest term %.2f days from its estimate\n",
+              worstAngle, worstEstimate);
 }
 
 TEST(GetOneYearJQ, PutsKey8OfYear100InItsOwnYear) {
@@ -272,8 +273,29 @@ TEST(GetOneYearJQ, PutsKey8OfYear100InItsOwnYear) {
   }
 }
 
-TEST(GetOneYearJQ, RefusesAYearWithoutASuccessor) {
+// Every seventh year of the range (all leap-year and century residues): the vernal equinox,
+// searched as 360° across the 0°/360° seam, and 清明 at 15° are where the Sun is, 清明 about
+// fifteen days after the equinox and in its own year, near 3 April (from late March in the
+// Julian calendar's far past to mid-April).
+TEST(GetJQTime, FindsTheEquinoxAndQingmingInEverySampledYear) {
+  for (int year = -999; year <= 9999; year += 7) {
+    const double equinox = GetJQTime(year, 360);
+    const double qingming = GetJQTime(year, 15);
+    const std::string what =
+        "year " + std::to_string(year) + ": 春分 " + Show(equinox) + ", 清明 " + Show(qingming);
+    ASSERT_LT(std::fabs(SignedAngle(HSunSeeLo(BackToDynamical(equinox)) - 360)), 1e-6) << what;
+    ASSERT_LT(std::fabs(SignedAngle(HSunSeeLo(BackToDynamical(qingming)) - 15)), 1e-6) << what;
+    const double gap = qingming - equinox;
+    ASSERT_TRUE(gap > 14 && gap < 17) << what;
+    const CivilFields f = JDE2Date(qingming).Fields();
+    ASSERT_TRUE(f.year == year && (f.month == 4 || (f.month == 3 && f.day >= 25))) << what;
+  }
+}
+
+TEST(GetJQTime, RefusesYearsFarBeyondTheTheory) {
   EXPECT_THROW(GetOneYearJQ(std::numeric_limits<int>::max()), std::out_of_range);
+  EXPECT_ANY_THROW(GetJQTime(std::numeric_limits<int>::min(), 90));
+  EXPECT_ANY_THROW(GetJQTime(std::numeric_limits<int>::max(), 90));
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+// The fast path of the Sun: the apparent longitude and its rate in one pass over the series,
+// and the solar-term search built on it.
+//
+// The straightforward evaluation (HSunSeeLo, three calls for a central difference in every
+// Newton step) stays as the reference; these give the same longitudes to rounding and the same
+// instants to far better than 10⁻⁹ day, at a fraction of the cost.
+#pragma once
+
+#include <cstdint>
+
+namespace yaoyuan {
+
+struct LongitudeAndRate {
+  double longitude;  // degrees, as HSunSeeLo gives it (not reduced to one turn)
+  double rate;       // degrees per day
+};
+
+// The Sun's apparent longitude at jde (dynamical time) and its rate of change: one pass over
+// the Earth series and the nutation.
+LongitudeAndRate SunApparentLongitudeAndRate(double jde);
+
+// Dynamical-time Julian day at which the apparent longitude reaches `longitude` (degrees, a
+// multiple of 15 from 0 to 360): the crossing that the solar-term search of `year` finds.
+double SolarTermInstantTT(int year, int longitude);
+
+// How many apparent-longitude evaluations this thread has made (each straightforward
+// evaluation counts one, each fast pass one). Counts only in builds compiled with
+// YAOYUAN_COUNT_EVALUATIONS; otherwise always 0.
+std::uint64_t ApparentLongitudeEvaluations();
+
+namespace detail {
+void CountApparentLongitudeEvaluation();
+}
+
+}  // namespace yaoyuan

@@ -1,0 +1,145 @@
+// Hostile command lines: every argument of every subcommand replaced by texts that are not
+// what it takes, options where they do not belong, overlong and malformed bytes. Each must be
+// refused with exactly one line on stderr, exit status 2 and nothing on stdout — never a
+// crash.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/run_cli.hpp"
+#include "range/chart_checks.hpp"
+
+namespace {
+
+using yaoyuan::testing::CliRun;
+using yaoyuan::testing::RunCli;
+
+struct Subcommand {
+  const char* name;
+  std::vector<std::string> valid;  // a command line that succeeds; [0] is the subcommand
+  int optional_sex = -1;           // position of a SEX argument, where "" means none
+};
+
+const std::vector<Subcommand>& Subcommands() {
+  static const std::vector<Subcommand> list = {
+      {"place", {"place", "甲子", "丙寅", "甲子", "1", "男"}, 5},
+      {"terms", {"terms", "2021"}},
+  };
+  return list;
+}
+
+// Linux refuses to start a program with a single argument of 128 KiB or more (MAX_ARG_STRLEN,
+// counting the terminating NUL), so a megabyte reaches the tool only as several arguments.
+constexpr std::size_t kLongestArgument = 128 * 1024 - 1;
+
+struct Hostile {
+  const char* what;
+  std::string text;
+};
+
+const std::vector<Hostile>& HostileTexts() {
+  static const std::vector<Hostile> list = {
+      {"a number too large for any integer type", "99999999999999999999"},
+      {"a negative number too large", "-99999999999999999999"},
+      {"minus zero", "-0"},
+      {"a plus sign", "+5"},
+      {"an exponent", "1e3"},
+      {"hexadecimal", "0x10"},
+      {"the empty text", ""},
+      {"a space before", " 5"},
+      {"a line feed after", "5\n"},
+      {"a bare sign", "-"},
+      {"full-width digits", "２０２１"},
+      {"a fraction", "1.5"},
+      {"bytes that are not UTF-8", "\xff\xfe\x80"},
+      {"a UTF-8 character cut short", "\xe4\xb8"},
+      {"a NUL-free control byte", "\x1b[2J"},
+      {"the longest argument there can be, of digits", std::string(kLongestArgument, '7')},
+      {"the longest argument there can be, of Chinese",
+       [] {
+         std::string s;
+         while (s.size() + 3 <= kLongestArgument)
+           s += "甲";
+         return s;
+       }()},
+  };
+  return list;
+}
+
+std::string Describe(const std::vector<std::string>& args) {
+  std::string text = "yaoyuan-cli";
+  for (const auto& a : args) {
+    text += ' ';
+    text += a.size() > 60 ? "<" + std::to_string(a.size()) + " bytes>" : '"' + a + '"';
+  }
+  return text;
+}
+
+// One refusal: one line on stderr (a short, valid UTF-8 one), status 2, stdout empty.
+void ExpectRefused(const std::vector<std::string>& args, const std::string& why) {
+  const CliRun run = RunCli(args);
+  const std::string where = Describe(args) + " (" + why + ")";
+  EXPECT_EQ(run.status, 2) << where << "\nstderr: " << run.err.substr(0, 300);
+  EXPECT_TRUE(run.out.empty()) << where << "\nstdout: " << run.out.substr(0, 300);
+  ASSERT_FALSE(run.err.empty()) << where;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << where << "\nstderr: " << run.err;
+  EXPECT_LT(run.err.size(), 1000u) << where << ": the error line echoes the whole argument";
+  EXPECT_TRUE(yaoyuan::checks::IsValidUtf8(run.err)) << where << "\nstderr: " << run.err;
+}
+
+TEST(HostileArgs, EveryValidCommandLineOfTheTableSucceeds) {
+  for (const auto& command : Subcommands()) {
+    const CliRun run = RunCli(command.valid);
+    EXPECT_EQ(run.status, 0) << Describe(command.valid) << "\n" << run.err;
+    EXPECT_FALSE(run.out.empty()) << Describe(command.valid);
+  }
+}
+
+TEST(HostileArgs, AHostileWordInPlaceOfTheSubcommandIsRefused) {
+  for (const auto& hostile : HostileTexts()) {
+    ExpectRefused({hostile.text}, std::string(hostile.what) + " as the subcommand");
+    ExpectRefused({hostile.text, "2021"}, std::string(hostile.what) + " as the subcommand");
+  }
+  ExpectRefused({"--frobnicate"}, "an unknown option alone");
+}
+
+TEST(HostileArgs, EachArgumentReplacedByAHostileTextIsRefused) {
+  for (const auto& command : Subcommands()) {
+    for (std::size_t i = 1; i < command.valid.size(); ++i) {
+      for (const auto& hostile : HostileTexts()) {
+        if (static_cast<int>(i) == command.optional_sex && hostile.text.empty()) continue;
+        std::vector<std::string> args = command.valid;
+        args[i] = hostile.text;
+        ExpectRefused(args, std::string(hostile.what) + " as argument " + std::to_string(i));
+      }
+    }
+  }
+}
+
+TEST(HostileArgs, OptionsAndArgumentsOutOfPlaceAreRefused) {
+  for (const auto& command : Subcommands()) {
+    const auto with = [&](std::vector<std::string> before, std::vector<std::string> after) {
+      std::vector<std::string> args = std::move(before);
+      args.insert(args.end(), command.valid.begin(), command.valid.end());
+      args.insert(args.end(), after.begin(), after.end());
+      return args;
+    };
+    std::vector<std::string> missing(command.valid.begin(), command.valid.end() - 1);
+    if (command.optional_sex == static_cast<int>(command.valid.size()) - 1) missing.pop_back();
+    ExpectRefused(missing, "an argument missing");
+    ExpectRefused(with({}, {"7"}), "an extra argument");
+    ExpectRefused(with({"--json"}, {}), "an option of the subcommand before it");
+    ExpectRefused(with({"--frobnicate"}, {}), "an unknown option first");
+    ExpectRefused(with({}, {"--frobnicate"}), "an unknown option last");
+    ExpectRefused(with({}, {"-x"}), "an unknown short option");
+    ExpectRefused(with({}, {"--json=maybe"}), "a value for a flag");
+    ExpectRefused(with({}, {"--" + std::string(kLongestArgument - 2, 'j')}), "an overlong option");
+    ExpectRefused(with({}, std::vector<std::string>(8, std::string(kLongestArgument, '9'))),
+                  "a megabyte of extra arguments");
+    ExpectRefused(with({"\xff"}, {}), "a non-UTF-8 word before the subcommand");
+    ExpectRefused(with({command.name}, {}), "the subcommand twice");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// The tool's answers are zone-free: the same bytes under every host time zone, also for
+// moments that a zone's clock skips or repeats (daylight-saving changes in New York, London,
+// Lord Howe's half hour, Shanghai's summers of 1986 … 1991, London's all-year summer time of
+// 1970).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/run_cli.hpp"
+
+namespace {
+
+using yaoyuan::testing::RunCli;
+
+// The last is a rule written out (no zone file): thirteen and three quarter hours ahead.
+const std::vector<std::string> kZones = {
+    "UTC",           "Asia/Shanghai",       "America/New_York",
+    "Europe/London", "Australia/Lord_Howe", "XST-13:45XDT,M9.5.0,M4.1.0/3"};
+
+const std::vector<std::vector<std::string>> kCommandLines = {
+    {"place", "甲子", "丙寅", "甲子", "1", "男", "--json"},
+    {"terms", "2021", "--json"},
+    {"terms", "1988"},  // Shanghai's summer time began on 10 April
+    {"terms", "1970"},  // London kept summer time all year
+    {"terms", "-999", "--json"},
+    {"terms", "9999"},
+};
+
+std::string Describe(const std::vector<std::string>& args) {
+  std::string text = "yaoyuan-cli";
+  for (const auto& a : args)
+    text += " " + a;
+  return text;
+}
+
+TEST(TimeZones, TheZonesExistOnThisMachine) {
+  for (const auto& zone : kZones) {
+    if (zone.find('/') == std::string::npos || zone.find(',') != std::string::npos) continue;
+    EXPECT_TRUE(std::filesystem::exists("/usr/share/zoneinfo/" + zone))
+        << zone << " is missing: without it TZ falls back to UTC and the comparison proves nothing";
+  }
+}
+
+TEST(TimeZones, OutputIsTheSameBytesUnderEveryZone) {
+  for (const auto& args : kCommandLines) {
+    const auto reference = RunCli(args, "", {"TZ=UTC"});
+    ASSERT_EQ(reference.status, 0) << Describe(args) << "\n" << reference.err;
+    ASSERT_FALSE(reference.out.empty()) << Describe(args);
+    for (const auto& zone : kZones) {
+      const auto run = RunCli(args, "", {"TZ=" + zone});
+      EXPECT_EQ(run.status, 0) << Describe(args) << " under TZ=" << zone << "\n" << run.err;
+      EXPECT_EQ(run.out, reference.out) << Describe(args) << " under TZ=" << zone;
+    }
+  }
+}
+
+}  // namespace
