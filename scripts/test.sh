@@ -31,9 +31,10 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs" || status=1
 echo "== fuzz targets =="
 scripts/fuzz.sh 30 || status=1
 # No result may depend on the host's time zone: the release suite again under zones with
-# other offsets and rules (Lord Howe moves its clocks by half an hour). The whole-range walk
-# is left out of these runs: it is the slowest test and the suite's other tests cover it.
-for zone in America/New_York Australia/Lord_Howe; do
+# other offsets and rules (Shanghai kept summer time in 1986 … 1991, Lord Howe moves its
+# clocks by half an hour). The whole-range walk is left out of these runs: it is the slowest
+# test, and it runs once above.
+for zone in Asia/Shanghai America/New_York Europe/London Australia/Lord_Howe; do
   echo "== release build, TZ=$zone =="
   TZ=$zone ctest --test-dir build/release --output-on-failure -j "$jobs" -LE whole_range || status=1
 done

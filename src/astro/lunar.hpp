@@ -13,7 +13,18 @@ struct LunarDate {
   friend bool operator==(const LunarDate&, const LunarDate&) = default;
 };
 
-// The lunar date of the civil date (year, month, day), Beijing civil time.
+// The lunar date of the civil date (year, month, day), Beijing civil time, for every date
+// from −999-01-01 to 9999-12-31 (a day past the month's end stands for the date it reaches).
+// Far outside that range, where the tables have no answer, month and day are 0 and the text
+// is empty.
 LunarDate GetLunar(int year, int month, int day);
+
+// The text of a lunar date: "闰" for a leap month, the month ("正月", "二月" … "冬月", "腊月")
+// and the day ("初一" … "三十").
+std::string LunarDateText(int month, int day, bool leap);
+
+class Almanac;
+// The same on an almanac that holds (and keeps) the solar terms and new moons it needs.
+LunarDate GetLunar(Almanac& almanac, int year, int month, int day);
 
 }  // namespace yaoyuan

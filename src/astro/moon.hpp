@@ -16,16 +16,21 @@ struct MoonSeriesSet {
 };
 const MoonSeriesSet& GetMoonCir();
 
-// row 0: the Moon's ecliptic longitude (mean equinox of date), radians, not reduced.
+// row 0: the Moon's ecliptic longitude (mean equinox of date), radians, not reduced. Only
+// the longitude row exists: any other row gives NaN.
 double MoonCalcNew(int row, double jde);
 double HMoonTrueLo(double jde);  // degrees in [0, 360]
 double HMoonSeeLo(double jde);   // degrees, with nutation
 double SunMoonSeek(double jde);  // Moon − Sun, degrees folded into [−240, 240]
 // JDE of the phase (0 new, 1 full) of the lunation that the decimal year selects.
 double CalcMoonS(double year, int phase);
-// The same instant refined by seeking the elongation.
+// The same instant refined by seeking the elongation (at most 50 Newton steps). The full
+// moon is sought at elongation ±180°, whichever side of the fold it lies.
 double CalcMoonSH(double year, int phase);
-// Sixteen consecutive new moons from shortly before the winter solstice of `year`.
+// Sixteen consecutive new moons from 10 to 40 days before the winter solstice of `year`;
+// key 15 lies after the solstice of year + 1, over the whole range −1000 … 9999 (years from
+// 6000 on included). Refined by seeking for years after 3000. NaN entries for a year that is
+// not a number or lies millions of years away.
 NewMoonTable GetOneYearMoon(double year);
 
 }  // namespace yaoyuan

@@ -2,6 +2,7 @@
 // must reproduce (tests compare them; benchmarks show the difference).
 #pragma once
 
+#include "astro/lunar.hpp"
 #include "astro/sun.hpp"
 
 namespace yaoyuan::reference {
@@ -11,5 +12,8 @@ namespace yaoyuan::reference {
 double GetJQTime(int year, int longitude);
 // All 25 terms, each searched afresh.
 SolarTermTable GetOneYearJQ(int year);
+
+// The lunar date from the full solar-term and new-moon tables of its table year.
+LunarDate GetLunar(int year, int month, int day);
 
 }  // namespace yaoyuan::reference

@@ -253,7 +253,7 @@ LongitudeAndRate SunApparentLongitudeAndRate(double jde) {
           (longitudeRate * 180 / kPi + aberrationRate) / kDaysPerMillennium + nutation.rate};
 }
 
-double SolarTermInstantTT(int year, int longitude) {
+double SolarTermStartTT(int year, int longitude) {
   if (longitude < 0 || longitude > 360 || longitude % 15 != 0) {
     throw std::invalid_argument("solar term: longitude " + std::to_string(longitude) +
                                 " is not a multiple of 15 from 0 to 360");
@@ -265,11 +265,17 @@ double SolarTermInstantTT(int year, int longitude) {
   const int day = longitude % 2 == 0 ? 18 : 3;
   double jd = JDECalc(year, static_cast<int>(month), day);
   const double target = longitude == 0 ? 360 : longitude;
-
   // Two steps on the rough longitude bring the estimate within a fraction of a day of the
-  // same crossing; the full series then needs about two Newton steps.
+  // same crossing.
   for (int i = 0; i < 2; ++i)
     jd -= SignedAngle(RoughApparentLongitude(jd) - target) / kMeanMotion;
+  return jd;
+}
+
+double SolarTermInstantTT(int year, int longitude) {
+  double jd = SolarTermStartTT(year, longitude);
+  const double target = longitude == 0 ? 360 : longitude;
+  // From there the full series needs about two Newton steps.
   for (int step = 0; step < kMaxSteps; ++step) {
     const LongitudeAndRate sun = SunApparentLongitudeAndRate(jd);
     const double change = SignedAngle(sun.longitude - target) / sun.rate;

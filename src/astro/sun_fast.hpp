@@ -23,6 +23,10 @@ LongitudeAndRate SunApparentLongitudeAndRate(double jde);
 // multiple of 15 from 0 to 360): the crossing that the solar-term search of `year` finds.
 double SolarTermInstantTT(int year, int longitude);
 
+// Where that search starts: the first estimate moved by the rough longitude of the Sun, a
+// fraction of a day from the crossing (the almanac's bounds rest on it).
+double SolarTermStartTT(int year, int longitude);
+
 // How many apparent-longitude evaluations this thread has made (each straightforward
 // evaluation counts one, each fast pass one). Counts only in builds compiled with
 // YAOYUAN_COUNT_EVALUATIONS; otherwise always 0.

@@ -1,8 +1,113 @@
-// Placeholder: this subcommand is not registered yet.
+// `lunar YEAR MONTH DAY [--json]`: the Chinese lunar date of a civil date.
+// `moons YEAR [--json]`: the new moons whose Beijing civil date lies in the civil year.
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "astro/julian.hpp"
+#include "astro/lunar.hpp"
+#include "astro/moon.hpp"
 #include "cli/common.hpp"
 
 namespace yaoyuan::cli {
 
-void AddLunarCommands(CLI::App& /*app*/) {}
+namespace {
+
+struct LunarArgs {
+  std::string year;
+  std::string month;
+  std::string day;
+  bool json = false;
+};
+
+struct MoonsArgs {
+  std::string year;
+  bool json = false;
+};
+
+void RunLunar(const LunarArgs& args) {
+  const int year = ParseInt("YEAR", args.year, -999, 9999);
+  const int month = ParseInt("MONTH", args.month, 1, 12);
+  const int day = ParseInt("DAY", args.day, 1, 31);
+  CheckCivilDate(year, month, day);
+  const LunarDate date = GetLunar(year, month, day);
+  if (args.json) {
+    nlohmann::ordered_json out;
+    out["month"] = date.month;
+    out["day"] = date.day;
+    out["leap"] = date.leap;
+    out["text"] = date.text;
+    std::cout << out.dump() << '\n';
+  } else {
+    std::cout << fmt::format("{} month={} day={} leap={}\n", date.text, date.month, date.day,
+                             date.leap);
+  }
+}
+
+// The new moons of a civil year, Beijing civil time. The table of the year before reaches
+// from before its winter solstice to past the next January; new moons from the first entry of
+// this year's own table on are taken from that table, as the lunar date of November and
+// December reads them.
+std::vector<double> NewMoonsOfYear(int year) {
+  const double year_start = JDECalc(year, 1, 1);
+  const double next_year_start = JDECalc(year + 1, 1, 1);
+  const NewMoonTable before = GetOneYearMoon(year - 1);
+  const NewMoonTable own = GetOneYearMoon(year);
+  constexpr double kHalfLunation = 14.7;  // days
+  std::vector<double> moons;
+  for (int i = 1; i <= 16; ++i) {
+    if (before[i] < own[1] - kHalfLunation && before[i] >= year_start &&
+        before[i] < next_year_start) {
+      moons.push_back(before[i]);
+    }
+  }
+  for (int i = 1; i <= 16; ++i) {
+    if (own[i] >= year_start && own[i] < next_year_start) moons.push_back(own[i]);
+  }
+  return moons;
+}
+
+void RunMoons(const MoonsArgs& args) {
+  const int year = ParseInt("YEAR", args.year, -999, 9999);
+  const std::vector<double> moons = NewMoonsOfYear(year);
+  if (args.json) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (double jd : moons) {
+      nlohmann::ordered_json entry;
+      entry["jd"] = jd;
+      entry["time"] = FormatReading(JDE2Date(jd).Fields());
+      out.push_back(entry);
+    }
+    std::cout << out.dump() << '\n';
+  } else {
+    for (double jd : moons)
+      std::cout << FormatReading(JDE2Date(jd).Fields()) << '\n';
+  }
+}
+
+}  // namespace
+
+void AddLunarCommands(CLI::App& app) {
+  auto lunar_args = std::make_shared<LunarArgs>();
+  CLI::App* lunar = app.add_subcommand(
+      "lunar", "The Chinese lunar date (month, day, leap flag, text) of a civil date");
+  lunar->add_option("YEAR", lunar_args->year, "civil year, −999 … 9999")->required();
+  lunar->add_option("MONTH", lunar_args->month, "month, 1 … 12")->required();
+  lunar->add_option("DAY", lunar_args->day, "day of the month")->required();
+  lunar->add_flag("--json", lunar_args->json, "print a JSON object");
+  lunar->callback([lunar_args]() { RunLunar(*lunar_args); });
+
+  auto moons_args = std::make_shared<MoonsArgs>();
+  CLI::App* moons = app.add_subcommand(
+      "moons", "The new moons (Beijing civil time) whose civil date lies in the year");
+  moons->add_option("YEAR", moons_args->year, "civil year, −999 … 9999")->required();
+  moons->add_flag("--json", moons_args->json, "print a JSON array");
+  moons->callback([moons_args]() { RunMoons(*moons_args); });
+}
 
 }  // namespace yaoyuan::cli

@@ -32,13 +32,6 @@ int LongitudeOfKey(int key) {
   return 15 * key + 255 <= 360 ? 15 * key + 255 : 15 * key - 105;
 }
 
-std::string FormatReading(const CivilFields& f) {
-  const std::string year =
-      f.year < 0 ? fmt::format("-{:04d}", -f.year) : fmt::format("{:04d}", f.year);
-  return fmt::format("{}-{:02d}-{:02d} {:02d}:{:02d}:{:02d}", year, f.month, f.day, f.hour,
-                     f.minute, f.second);
-}
-
 struct TermsOptions {
   std::string year;
   bool json = false;

@@ -96,6 +96,13 @@ void CheckCivilDate(int year, int month, int day) {
   }
 }
 
+std::string FormatReading(const CivilFields& f) {
+  const std::string year =
+      f.year < 0 ? fmt::format("-{:04d}", -f.year) : fmt::format("{:04d}", f.year);
+  return fmt::format("{}-{:02d}-{:02d} {:02d}:{:02d}:{:02d}", year, f.month, f.day, f.hour,
+                     f.minute, f.second);
+}
+
 std::string ParseSex(std::string_view text) {
   if (text.empty() || text == "男" || text == "女") return std::string(text);
   throw UsageError(fmt::format("SEX: expected 男 or 女, got {}", QuoteArg(text)));

@@ -9,6 +9,10 @@ namespace CLI {
 class App;
 }
 
+namespace yaoyuan {
+struct CivilFields;
+}
+
 namespace yaoyuan::cli {
 
 // Bad input: main prints "yaoyuan-cli: <message>" as one line on stderr and exits with 2.
@@ -33,6 +37,10 @@ void CheckCivilDate(int year, int month, int day);
 
 // Sex argument: "男", "女" or "" (omitted). Throws UsageError otherwise.
 std::string ParseSex(std::string_view text);
+
+// "YYYY-MM-DD HH:MM:SS" of a civil reading, the seconds cut (not rounded). Years before 1
+// are astronomical, printed with a sign and four digits (-0099-12-22 is a date of 100 BC).
+std::string FormatReading(const CivilFields& fields);
 
 // Quotes an argument for an error message, escaping bytes that are not printable UTF-8 and
 // cutting very long texts.

@@ -31,6 +31,9 @@ TextList hgzArr(int dayStem);
 std::string GetHourGZ(int dayStem, int hour);
 
 GanZhi NewGanZhi(int year, int month, int day, int hour);
+class Almanac;
+// The same on an almanac that holds (and keeps) the solar terms it needs.
+GanZhi NewGanZhi(Almanac& almanac, int year, int month, int day, int hour);
 std::string GetYGZ(int year, int month, int day, int hour);
 // (stem, branch) of the year pillar of `year` (after) or of year − 1 (not after).
 std::pair<std::string, std::string> YearGZ(int year, bool after);

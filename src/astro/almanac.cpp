@@ -1,0 +1,150 @@
+#include "astro/almanac.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "astro/julian.hpp"
+#include "astro/moon.hpp"
+#include "astro/sun.hpp"
+#include "astro/sun_fast.hpp"
+
+namespace yaoyuan {
+
+namespace {
+
+constexpr double kBeijing = 1.0 / 3.0;  // UT + 8 h, days
+// Slack for ΔT changing across a bound (under a second a day) and for rounding, days.
+constexpr double kSlack = 1e-5;
+// |Σ periodic + planetary corrections| of the closed-form new moon: the 25 amplitudes summed
+// (0.62489 d, E² ≤ 1.15 over the range) and the 14 planetary weights (0.001292 d).
+constexpr double kMeanLunationErrorBound = 0.75;
+
+// The lunation that opens the new-moon table of a year, and a year argument that selects a
+// given lunation in the closed form (any such argument gives the same instant).
+double FirstLunation(int tableYear) {
+  return std::floor((tableYear + 11.0 / 12.0 + 1.0 / 72.0 - 2000.0) * 12.36827);
+}
+double YearSelecting(double k) {
+  return 2000.0 + (k + 0.5) / 12.36827;
+}
+
+// The mean new moon of lunation k, dynamical time.
+double MeanNewMoon(double k) {
+  const double t = k / 1236.85;
+  return 2451550.09765 + 29.530588853 * k + 0.0001337 * t * t - 0.00000015 * t * t * t +
+         0.00000000073 * t * t * t * t;
+}
+
+// Mean drift of the refined new moon after the closed form, days: about 0.00212 u² with u in
+// millennia from 2000 (a smooth fit; MoonClosedFormErrorBound covers what it leaves).
+double RefinementDrift(double year) {
+  const double u = (year - 2000) / 1000;
+  return 0.00212 * u * u;
+}
+
+Bounds ToBeijing(double lo, double hi) {
+  return {TD2UT(lo + kBeijing, false) - kSlack, TD2UT(hi + kBeijing, false) + kSlack};
+}
+
+std::int64_t TermKey(int year, int key) {
+  return std::int64_t{year} * 32 + key;
+}
+
+}  // namespace
+
+namespace detail {
+
+double RoughTermTT(int year, int longitude) {
+  return SolarTermStartTT(year, longitude);
+}
+
+double TermErrorBound(int year) {
+  const double u = std::max(0.0, (year - 3000) / 1000.0);
+  return 0.045 + 0.01 * u * u;
+}
+
+double MoonClosedFormErrorBound(int tableYear) {
+  const double u = (tableYear - 2000) / 1000.0;
+  return 0.02 + 0.0005 * u * u;
+}
+
+}  // namespace detail
+
+double DayStartOf(double v) {
+  const double whole = std::floor(v);
+  return v - whole > 0.5 ? whole + 0.5 : whole - 0.5;
+}
+
+Bounds Almanac::TermBounds(int year, int key) {
+  if (const auto found = terms_.find(TermKey(year, key)); found != terms_.end()) {
+    return {found->second, found->second};
+  }
+  const int searchYear = key == 1 ? year : year + 1;
+  const double rough = detail::RoughTermTT(searchYear, SolarTermLongitude(key));
+  const double bound = detail::TermErrorBound(searchYear);
+  return ToBeijing(rough - bound, rough + bound);
+}
+
+double Almanac::Term(int year, int key) {
+  const auto [entry, inserted] = terms_.try_emplace(TermKey(year, key), 0.0);
+  if (inserted) {
+    entry->second = SolarTermJD(year, key);
+    ++exactTerms_;
+  }
+  return entry->second;
+}
+
+Almanac::MoonState& Almanac::MoonEntry(int year, int index) {
+  const double k = FirstLunation(year) + (index - 1);
+  const bool refined = year > 3000;
+  const auto id = static_cast<std::int64_t>(k) * 2 + (refined ? 1 : 0);
+  const auto [entry, inserted] = moons_.try_emplace(id);
+  if (inserted) {
+    const double mean = MeanNewMoon(k);
+    double lo = mean - kMeanLunationErrorBound;
+    double hi = mean + kMeanLunationErrorBound;
+    if (refined) {
+      const double drift = RefinementDrift(YearSelecting(k));
+      const double bound = detail::MoonClosedFormErrorBound(year);
+      lo += std::min(0.0, drift - bound);
+      hi += std::max(0.0, drift + bound);
+    }
+    entry->second.bounds = ToBeijing(lo, hi);
+  }
+  return entry->second;
+}
+
+Bounds Almanac::MoonBounds(int year, int index) {
+  return MoonEntry(year, index).bounds;
+}
+
+bool Almanac::RefineMoon(int year, int index) {
+  MoonState& state = MoonEntry(year, index);
+  if (state.level == 2) return false;
+  const bool refined = year > 3000;
+  const double k = FirstLunation(year) + (index - 1);
+  const double x = YearSelecting(k);
+  if (state.level == 0 && refined) {
+    const double closed = CalcMoonS(x, 0) + RefinementDrift(x);
+    const double bound = detail::MoonClosedFormErrorBound(year);
+    state.bounds = ToBeijing(closed - bound, closed + bound);
+    state.level = 1;
+    return true;
+  }
+  // The exact entry, exactly as the year's new-moon table computes it.
+  const double dynamical = refined ? CalcMoonSH(x, 0) : CalcMoonS(x, 0);
+  const double beijing = TD2UT(dynamical + 1.0 / 3.0, false);
+  state.bounds = {beijing, beijing};
+  state.level = 2;
+  ++exactMoons_;
+  return true;
+}
+
+double Almanac::Moon(int year, int index) {
+  while (RefineMoon(year, index)) {
+  }
+  return MoonBounds(year, index).lo;
+}
+
+}  // namespace yaoyuan
