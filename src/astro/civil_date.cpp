@@ -16,7 +16,8 @@ constexpr bool IsLeapYear(std::int64_t year, bool gregorian) {
 bool IsCivilDate(std::int64_t year, std::int64_t month, std::int64_t day) {
   if (month < 1 || month > 12 || day < 1) return false;
   if (year == 1582 && month == 10 && day >= 5 && day <= 14) return false;
-  const bool gregorian = year > 1582 || (year == 1582 && (month > 10 || (month == 10 && day >= 15)));
+  const bool gregorian =
+      year > 1582 || (year == 1582 && (month > 10 || (month == 10 && day >= 15)));
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   std::int64_t length = kDays[month - 1];
   if (month == 2 && IsLeapYear(year, gregorian)) length = 29;

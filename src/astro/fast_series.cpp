@@ -10,8 +10,6 @@
 
 namespace yaoyuan::series {
 
-// Σ A cos(φ + ω t) and its derivative with respect to t, Σ −A ω sin(φ + ω t), over n terms
-// held as separate arrays of amplitudes, phases and frequencies.
 YAOYUAN_SERIES_CLONES SumAndRate CosineSeries(const double* amplitude, const double* phase,
                                               const double* frequency, std::size_t n, double t) {
   double sum = 0;
@@ -26,7 +24,6 @@ YAOYUAN_SERIES_CLONES SumAndRate CosineSeries(const double* amplitude, const dou
   return {sum, rate};
 }
 
-// Σ A cos(φ + ω t) alone.
 YAOYUAN_SERIES_CLONES double CosineSum(const double* amplitude, const double* phase,
                                        const double* frequency, std::size_t n, double t) {
   double sum = 0;

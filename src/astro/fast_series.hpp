@@ -3,7 +3,7 @@
 // The sine and cosine below are written so that the compiler can vectorise a loop over the
 // terms of a series: no branch, no call, no table. The argument is reduced by π with a
 // three-part Cody–Waite split of π, then Taylor polynomials on [−π/2, π/2] (to x²¹ and x²²)
-// give sin and cos with an absolute error below 3 × 10⁻¹⁶ for |x| ≤ 10⁶ rad; the series
+// give sin and cos with an absolute error below 3 × 10⁻¹⁶ for |x| ≤ 3 × 10⁶ rad; the series
 // arguments stay well inside that (|φ + ω t| < 4 × 10⁵ rad over years −999 … 9999).
 #pragma once
 
@@ -12,7 +12,7 @@
 namespace yaoyuan::series {
 
 // |x| up to which SinCos is accurate.
-inline constexpr double kMaxArgument = 1.0e6;
+inline constexpr double kMaxArgument = 3.0e6;
 
 // sin x and cos x for |x| ≤ kMaxArgument.
 inline void SinCos(double x, double& sine, double& cosine) {

@@ -6,10 +6,10 @@
 namespace yaoyuan {
 
 struct LunarDate {
-  int month = 0;     // 1 … 12
-  int day = 0;       // 1 … 30
-  bool leap = false; // a leap month
-  std::string text;  // e.g. "闰四月初一"
+  int month = 0;      // 1 … 12
+  int day = 0;        // 1 … 30
+  bool leap = false;  // a leap month
+  std::string text;   // e.g. "闰四月初一"
   friend bool operator==(const LunarDate&, const LunarDate&) = default;
 };
 

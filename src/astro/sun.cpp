@@ -12,6 +12,7 @@
 #include <string>
 
 #include "astro/julian.hpp"
+#include "astro/longitude_sum.hpp"
 #include "astro/reference.hpp"
 #include "astro/sun_fast.hpp"
 #include "astro/sun_tables.hpp"
@@ -31,13 +32,19 @@ constexpr int kMaxNewtonSteps = 20;
 // Half the interval of the numerical derivative of the apparent longitude, days.
 constexpr double kDerivativeHalfStep = 0.000005;
 
-// Σ over the terms of one series of A cos(φ + ω t).
-double SeriesSum(std::size_t begin, std::size_t end, double t) {
+// The first term of one series (its largest), and the sum of the others, of A cos(φ + ω t).
+void SeriesSum(std::size_t begin, std::size_t end, double t, double& first, double& rest) {
   const auto& p = tables::kEarthSeries;
-  double sum = 0;
-  for (std::size_t k = begin; k < end; k += 3)
-    sum += p[k] * std::cos(p[k + 1] + p[k + 2] * t);
-  return sum;
+  first = 0;
+  rest = 0;
+  for (std::size_t k = begin; k < end; k += 3) {
+    const double term = p[k] * std::cos(p[k + 1] + p[k + 2] * t);
+    if (k == begin) {
+      first = term;
+    } else {
+      rest += term;
+    }
+  }
 }
 
 // A difference of longitudes, degrees, as a signed angle in (−180, 180].
@@ -59,13 +66,22 @@ double WherePlanet(int body, int coordinate, double jde) {
   }
   const auto& p = tables::kEarthSeries;
   const double t = (jde - kJ2000) / 36525 / 10;  // Julian millennia
-  double v = 0;
-  double tPower = 1;
+  double first[6], rest[6];
   for (int i = 0; i < 6; ++i) {
     const auto begin = static_cast<std::size_t>(p[6 * coordinate + 1 + i]);
     const auto end = static_cast<std::size_t>(p[6 * coordinate + 2 + i]);
-    v += SeriesSum(begin, end, t) * tPower;
-    tPower *= t;
+    SeriesSum(begin, end, t, first[i], rest[i]);
+  }
+  double v = 0;
+  if (coordinate == 0) {
+    // The longitude by whole turns off first (see longitude_sum.hpp).
+    v = series::LongitudePowerSum(first, rest, t, series::kTurnIn1e10Rad);
+  } else {
+    double tPower = 1;
+    for (int i = 0; i < 6; ++i) {
+      v += (first[i] + rest[i]) * tPower;
+      tPower *= t;
+    }
   }
   v /= p[0];
   // Corrections that bring VSOP87D onto the FK5 system (arcseconds for L and B).

@@ -9,6 +9,7 @@
 
 #include "astro/fast_series.hpp"
 #include "astro/julian.hpp"
+#include "astro/longitude_sum.hpp"
 #include "astro/sun_tables.hpp"
 
 namespace yaoyuan {
@@ -55,55 +56,45 @@ const EarthSeries& Earth() {
   return earth;
 }
 
-// Σ over the powers i of t of S_i(t) tⁱ and its derivative; the series' arguments must stay
-// within the accurate range of the bulk sine and cosine.
-series::SumAndRate PowerSeries(const std::array<Series, 6>& powers, double t, bool withRate) {
-  double value = 0;
+// The six powers' series of one coordinate at t: each power's first (largest) term and the
+// sum of its others, and the derivative of Σ S_i tⁱ with respect to t.
+struct PowerSums {
+  double first[6] = {};
+  double rest[6] = {};
   double rate = 0;
+};
+
+PowerSums EvaluatePowers(const std::array<Series, 6>& powers, double t, bool bulk) {
+  PowerSums out;
   double tPower = 1;       // tⁱ
   double tPowerBelow = 0;  // i tⁱ⁻¹
   for (int i = 0; i < 6; ++i) {
     const Series& s = powers[i];
-    if (!s.amplitude.empty()) {
-      if (withRate) {
-        const auto sum = series::CosineSeries(s.amplitude.data(), s.phase.data(),
-                                              s.frequency.data(), s.amplitude.size(), t);
-        value += sum.sum * tPower;
-        rate += sum.rate * tPower + sum.sum * tPowerBelow;
+    const std::size_t n = s.amplitude.size();
+    if (n > 0) {
+      // The first term alone, then the others in bulk (or with the library's sine and
+      // cosine for arguments beyond the bulk range, far outside the calendar's years).
+      const double a = s.phase[0] + s.frequency[0] * t;
+      out.first[i] = s.amplitude[0] * std::cos(a);
+      double sumRate = -s.amplitude[0] * s.frequency[0] * std::sin(a);
+      if (bulk) {
+        const auto others = series::CosineSeries(s.amplitude.data() + 1, s.phase.data() + 1,
+                                                 s.frequency.data() + 1, n - 1, t);
+        out.rest[i] = others.sum;
+        sumRate += others.rate;
       } else {
-        value += series::CosineSum(s.amplitude.data(), s.phase.data(), s.frequency.data(),
-                                   s.amplitude.size(), t) *
-                 tPower;
+        for (std::size_t k = 1; k < n; ++k) {
+          const double x = s.phase[k] + s.frequency[k] * t;
+          out.rest[i] += s.amplitude[k] * std::cos(x);
+          sumRate -= s.amplitude[k] * s.frequency[k] * std::sin(x);
+        }
       }
+      out.rate += sumRate * tPower + (out.first[i] + out.rest[i]) * tPowerBelow;
     }
     tPowerBelow = (i + 1) * tPower;
     tPower *= t;
   }
-  return {value, rate};
-}
-
-// The same sums with the library's sine and cosine, for arguments beyond the bulk range
-// (Julian days far outside the years the calendar serves).
-series::SumAndRate PowerSeriesSlow(const std::array<Series, 6>& powers, double t) {
-  double value = 0;
-  double rate = 0;
-  double tPower = 1;
-  double tPowerBelow = 0;
-  for (int i = 0; i < 6; ++i) {
-    const Series& s = powers[i];
-    double sum = 0;
-    double sumRate = 0;
-    for (std::size_t k = 0; k < s.amplitude.size(); ++k) {
-      const double a = s.phase[k] + s.frequency[k] * t;
-      sum += s.amplitude[k] * std::cos(a);
-      sumRate -= s.amplitude[k] * s.frequency[k] * std::sin(a);
-    }
-    value += sum * tPower;
-    rate += sumRate * tPower + sum * tPowerBelow;
-    tPowerBelow = (i + 1) * tPower;
-    tPower *= t;
-  }
-  return {value, rate};
+  return out;
 }
 
 // The nutation table as parallel arrays of doubles for the vectorised loop.
@@ -230,19 +221,26 @@ std::uint64_t ApparentLongitudeEvaluations() {
 LongitudeAndRate SunApparentLongitudeAndRate(double jde) {
   detail::CountApparentLongitudeEvaluation();
   const EarthSeries& earth = Earth();
-  const double t = (jde - kJ2000) / kDaysPerMillennium;
+  const double t = (jde - kJ2000) / 36525 / 10;  // millennia, rounded as WherePlanet rounds it
   const bool bulk = std::fabs(t) * earth.maxFrequency + 2 * kPi < series::kMaxArgument;
-  const auto l = bulk ? PowerSeries(earth.longitude, t, true) : PowerSeriesSlow(earth.longitude, t);
-  const auto r = bulk ? PowerSeries(earth.radius, t, true) : PowerSeriesSlow(earth.radius, t);
+  const PowerSums l = EvaluatePowers(earth.longitude, t, bulk);
+  const PowerSums r = EvaluatePowers(earth.radius, t, bulk);
+  double radiusSum = 0;
+  double tPower = 1;
+  for (int i = 0; i < 6; ++i) {
+    radiusSum += (r.first[i] + r.rest[i]) * tPower;
+    tPower *= t;
+  }
   const auto& p = tables::kEarthSeries;
   const double t2 = t * t;
   const double t3 = t2 * t;
   // The same corrections as the straightforward evaluation (arcseconds, 10⁻⁶ AU).
   const double longitude =
-      l.sum / p[0] + (-0.0728 - 2.7702 * t - 1.1019 * t2 - 0.0996 * t3) / kArcsecondsPerRadian;
+      series::LongitudePowerSum(l.first, l.rest, t, series::kTurnIn1e10Rad) / p[0] +
+      (-0.0728 - 2.7702 * t - 1.1019 * t2 - 0.0996 * t3) / kArcsecondsPerRadian;
   const double longitudeRate =
       l.rate / p[0] + (-2.7702 - 2 * 1.1019 * t - 3 * 0.0996 * t2) / kArcsecondsPerRadian;
-  const double radius = r.sum / p[0] + (-0.002 + 0.0044 * t + 0.0213 * t2 - 0.025 * t3) * 1e-6;
+  const double radius = radiusSum / p[0] + (-0.002 + 0.0044 * t + 0.0213 * t2 - 0.025 * t3) * 1e-6;
   const double radiusRate = r.rate / p[0] + (0.0044 + 2 * 0.0213 * t - 3 * 0.025 * t2) * 1e-6;
   const auto nutation = NutationAndRate(jde);
   const double geometric = Limit360(180 + longitude * 180 / kPi);

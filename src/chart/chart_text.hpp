@@ -5,16 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "astro/lunar.hpp"
 #include "chart/g12.hpp"
 #include "chart/yaoyuan.hpp"
 
 namespace yaoyuan {
 
 struct ChartView {
-  Yaoyuan record;                       // the chart record
-  G12 palaces;                          // the nine maps merged and marked
-  std::array<std::string, 12> texts;    // each palace list joined by "\n", order 亥 … 戌
-  std::string centre;                   // the centre text
+  Yaoyuan record;                     // the chart record
+  G12 palaces;                        // the nine maps merged and marked
+  std::array<std::string, 12> texts;  // each palace list joined by "\n", order 亥 … 戌
+  std::string centre;                 // the centre text
+  LunarDate lunar;                    // the whole lunar date (the record keeps its text)
 };
 
 // Computes the chart and the texts the window shows for these inputs.

@@ -3,7 +3,9 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "astro/lunar.hpp"
 #include "chart/g12.hpp"
 #include "ganzhi/pub.hpp"
 
@@ -24,5 +26,9 @@ struct Yaoyuan {
 
 // The whole chart of a civil birth moment (Beijing civil time) and a sex ("男", "女" or "").
 Yaoyuan NewYaoyuan(int year, int month, int day, int hour, std::string_view sex);
+
+// NewYaoyuan, and the whole lunar date it was built from (the record keeps only its text).
+std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(int year, int month, int day, int hour,
+                                                 std::string_view sex);
 
 }  // namespace yaoyuan

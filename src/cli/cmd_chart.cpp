@@ -1,8 +1,163 @@
-// Placeholder: this subcommand is not registered yet.
+// yaoyuan-cli chart [--lunar] YEAR MONTH DAY [--leap] HOUR [SEX] [--json | --list]
+// [--png FILE [--scale N]]: the chart as the window shows it.
+#include <CLI/CLI.hpp>
+#include <cstddef>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "chart/chart_square.hpp"
+#include "chart/g12.hpp"
+#include "cli/chart_output.hpp"
+#include "cli/chart_picture.hpp"
 #include "cli/common.hpp"
+#include "cli/lunar_input.hpp"
 
 namespace yaoyuan::cli {
 
-void AddChartCommand(CLI::App& /*app*/) {}
+BirthInput ParseBirthInput(std::string_view year, std::string_view month, std::string_view day,
+                           std::string_view hour, std::string_view sex) {
+  BirthInput input;
+  input.year = ParseInt("YEAR", year, -999, 9999);
+  input.month = ParseInt("MONTH", month, 1, 12);
+  input.day = ParseInt("DAY", day, 1, 31);
+  CheckCivilDate(input.year, input.month, input.day);
+  input.hour = ParseInt("HOUR", hour, 0, 24);
+  input.sex = ParseSex(sex);
+  return input;
+}
+
+nlohmann::ordered_json PillarsJson(const std::string& year, const std::string& month,
+                                   const std::string& day, const std::string& hour) {
+  nlohmann::ordered_json pillars;
+  pillars["year"] = year;
+  pillars["month"] = month;
+  pillars["day"] = day;
+  pillars["hour"] = hour;
+  return pillars;
+}
+
+nlohmann::ordered_json ChartJson(const BirthInput& input, const ChartView& view) {
+  const Yaoyuan& chart = view.record;
+  nlohmann::ordered_json out;
+  out["input"] = {{"year", input.year},
+                  {"month", input.month},
+                  {"day", input.day},
+                  {"hour", input.hour},
+                  {"sex", input.sex}};
+  out["pillars"] = PillarsJson(chart.Ygz, chart.Mgz, chart.Dgz, chart.Hgz);
+  out["lunar"] = {{"month", view.lunar.month},
+                  {"day", view.lunar.day},
+                  {"leap", view.lunar.leap},
+                  {"text", chart.Moons}};
+  out["life"] = chart.Mg;
+  out["body"] = chart.Sg;
+  nlohmann::ordered_json palaces = nlohmann::ordered_json::object();
+  for (std::size_t i = 0; i < kPalaceBranches.size(); ++i) {
+    palaces[std::string(kPalaceBranches[i])] = view.palaces.At(i);
+  }
+  out["palaces"] = std::move(palaces);
+  out["centre"] = view.centre;
+  return out;
+}
+
+std::string ChartListing(const ChartView& view) {
+  std::string text = view.centre + "\n";
+  for (std::size_t i = 0; i < kPalaceBranches.size(); ++i) {
+    text += kPalaceBranches[i];
+    text += ':';
+    const TextList& entries = view.palaces.At(i);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      if (k > 0) text += ' ';
+      text += entries[k];
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+namespace {
+
+struct ChartArgs {
+  std::string year, month, day, hour, sex;
+  bool json = false;
+  bool list = false;
+  bool lunar = false;
+  bool leap = false;
+  std::string png;
+  std::string scale;
+  CLI::Option* pngOption = nullptr;
+  CLI::Option* scaleOption = nullptr;
+};
+
+// The birth moment typed, or the civil date of the lunar date typed.
+BirthInput ChartInput(const ChartArgs& args) {
+  if (!args.lunar) return ParseBirthInput(args.year, args.month, args.day, args.hour, args.sex);
+  const SolarDate date = ParseLunarDate(args.year, args.month, args.day, args.leap);
+  return ParseBirthInput(std::to_string(date.year), std::to_string(date.month),
+                         std::to_string(date.day), args.hour, args.sex);
+}
+
+void RunChart(const ChartArgs& args) {
+  const bool picture = args.pngOption->count() > 0;
+  if (args.leap && !args.lunar) {
+    throw UsageError("--leap: a leap month is a lunar month; give --lunar with it");
+  }
+  if (args.scaleOption->count() > 0 && !picture) {
+    throw UsageError("--scale: the scale of a picture; give --png FILE with it");
+  }
+  const int scale = args.scale.empty() ? 1 : ParseInt("--scale", args.scale, 1, 4);
+  if (picture && !CanDrawPictures()) {
+    throw UsageError(
+        "--png: this yaoyuan-cli was built without the chart window (YAOYUAN_GUI=OFF)");
+  }
+  const BirthInput input = ChartInput(args);
+  const ChartView view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex);
+  if (picture) {
+    WriteChartPicture(input.year, input.month, input.day, input.hour, input.sex, scale, args.png);
+  }
+  if (args.json) {
+    std::cout << ChartJson(input, view).dump() << '\n';
+  } else if (args.list) {
+    std::cout << ChartListing(view);
+  } else if (!picture) {
+    std::cout << ChartSquare(view);
+  }
+}
+
+}  // namespace
+
+void AddChartCommand(CLI::App& app) {
+  auto args = std::make_shared<ChartArgs>();
+  CLI::App* cmd = app.add_subcommand(
+      "chart",
+      "The whole chart of a birth moment (Beijing civil time), as the window shows it: the "
+      "square of twelve boxes, a listing, JSON or the window's picture");
+  cmd->add_option("YEAR", args->year, "Year −999 … 9999 (astronomical: 0 is 1 BC)")
+      ->type_name("INT")
+      ->required();
+  cmd->add_option("MONTH", args->month, "Month 1 … 12")->type_name("INT")->required();
+  cmd->add_option("DAY", args->day, "Day of the month")->type_name("INT")->required();
+  cmd->add_option("HOUR", args->hour, "Hour 0 … 24 (24 is the 子 hour of the same date)")
+      ->type_name("INT")
+      ->required();
+  cmd->add_option("SEX", args->sex, "男 or 女 (omitted: no decades or minor limits)")
+      ->type_name("SEX");
+  CLI::Option* json = cmd->add_flag("--json", args->json, "Print one JSON object");
+  CLI::Option* list = cmd->add_flag("--list", args->list,
+                                    "Print the centre text, then one line per palace 亥 … 戌");
+  json->excludes(list);
+  cmd->add_flag("--lunar", args->lunar,
+                "YEAR MONTH DAY are a lunar date (the year named by the civil year of its 正月)");
+  cmd->add_flag("--leap", args->leap, "With --lunar: the month is the leap month (闰)");
+  args->pngOption = cmd->add_option("--png", args->png,
+                                    "Write the chart window's picture to FILE as PNG (and print "
+                                    "nothing unless --json or --list)");
+  args->pngOption->type_name("FILE");
+  args->scaleOption = cmd->add_option("--scale", args->scale,
+                                      "With --png: 1 … 4, the picture is 900·N pixels square");
+  args->scaleOption->type_name("N");
+  cmd->callback([args]() { RunChart(*args); });
+}
 
 }  // namespace yaoyuan::cli

@@ -27,15 +27,21 @@ struct GanZhi {
 std::pair<std::string, int> DayGZ(int year, int month, int day);
 // The twelve hour pillars 子 … 亥 of a day stem number; empty outside 1 … 10.
 TextList hgzArr(int dayStem);
-// The hour pillar of an hour on a day with that stem.
+// The hour pillar of an hour on a day with that stem. Hours 0, 23 and 24 are the 子 hour of
+// that same day; "" for an hour outside 0 … 24 or a stem number outside 1 … 10.
 std::string GetHourGZ(int dayStem, int hour);
 
+// The four pillars of a civil moment. The year and month pillars read the moment normalised
+// (hour 24 is 00:00 of the next day, 2001-02-30 is 2001-03-02) against 立春 and the 节 of the
+// year as passed; the day pillar and the hour pillar belong to the date as passed. Throws what
+// GetOneYearJQ throws for years so far out that it has no solar terms.
 GanZhi NewGanZhi(int year, int month, int day, int hour);
 class Almanac;
 // The same on an almanac that holds (and keeps) the solar terms it needs.
 GanZhi NewGanZhi(Almanac& almanac, int year, int month, int day, int hour);
 std::string GetYGZ(int year, int month, int day, int hour);
-// (stem, branch) of the year pillar of `year` (after) or of year − 1 (not after).
+// (stem, branch) of the year pillar of `year` (after) or of year − 1 (not after); the cycle
+// runs on backwards through year 0 and the years before it.
 std::pair<std::string, std::string> YearGZ(int year, bool after);
 // Whether t is at or after the start of the clock hour of 立春 of `year`.
 bool fixLiChun(int year, const CivilTime& t);

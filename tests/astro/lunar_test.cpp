@@ -186,19 +186,40 @@ TEST_P(LunarYearProperties, EveryDayFollowsTheCalendarRules) {
   }
 }
 
-// Whole years spread over the range: its two ends, the Julian calendar's far past (where the
-// solstice has drifted to the end of December), the calendar reform, the worked leap years,
-// the change to refined new moons after 3000, the years from 6000 on, and 9973, where the
-// closed-form new moon of the winter-solstice branch falls on the solstice's day but the
-// refined one on the day after.
+// Whole years spread over the range: its two ends; every century from −900 to 2900; the
+// Julian calendar's far past (where the solstice has drifted to the end of December); the
+// calendar reform; the worked leap years, years with a leap first month (1651, 2262) and
+// with a leap twelfth month right after 腊月 (−942, 1404);
+// the change to refined new moons after 3000; every 1000 years after it, the years from 6000
+// on among them; and 9973, where the closed-form new moon of the winter-solstice branch
+// falls on the solstice's day but the refined one on the day after.
+std::vector<int> SampleYears() {
+  std::vector<int> years = {-999, -998, -942, -750, 1404, 1582, 1583, 1651, 1900, 1984, 2020, 2023,
+                            2033, 2057, 2262, 2999, 3000, 3001, 5999, 6000, 6001, 9973, 9998, 9999};
+  for (int y = -900; y <= 2900; y += 100) {
+    years.push_back(y);
+  }
+  for (int y = 3500; y <= 9500; y += 1000) {
+    years.push_back(y);
+  }
+  std::sort(years.begin(), years.end());
+  years.erase(std::unique(years.begin(), years.end()), years.end());
+  return years;
+}
+
 INSTANTIATE_TEST_SUITE_P(SpreadOverTheRange, LunarYearProperties,
-                         ::testing::Values(-999, -998, -750, -500, 0, 500, 1000, 1582, 1583, 1900,
-                                           2020, 2023, 2033, 2057, 2500, 3000, 3001, 4000, 5000,
-                                           5999, 6000, 6001, 7500, 9000, 9973, 9999));
+                         ::testing::ValuesIn(SampleYears()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           const int y = info.param;
+                           return y < 0 ? "Minus" + std::to_string(-y) : std::to_string(y);
+                         });
 
 // Before the range, around −1700, the Julian calendar's drift carries the winter solstice
 // into January (Beijing time), and in −1686 the 冬月 begins on 4 January: the first days of
 // January still belong to the tenth month of the year before.
-INSTANTIATE_TEST_SUITE_P(BeforeTheRange, LunarYearProperties, ::testing::Values(-1686));
+INSTANTIATE_TEST_SUITE_P(BeforeTheRange, LunarYearProperties, ::testing::Values(-1686),
+                         [](const ::testing::TestParamInfo<int>&) {
+                           return std::string("Minus1686");
+                         });
 
 }  // namespace

@@ -45,10 +45,10 @@ TEST(FastSeries, SineAndCosineMatchTheLibraryOverTheWholeRange) {
 TEST(SunFastPath, LongitudeAndRateMatchTheStraightforwardEvaluation) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> jd(JDECalc(-999, 1, 1), JDECalc(9999, 12, 31));
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 2000; ++i) {
     const double at = jd(random);
     const auto fast = yaoyuan::SunApparentLongitudeAndRate(at);
-    EXPECT_NEAR(fast.longitude, yaoyuan::HSunSeeLo(at), 1e-9) << "JDE " << at;
+    EXPECT_NEAR(fast.longitude, yaoyuan::HSunSeeLo(at), 1e-10) << "JDE " << at;
     constexpr double h = 0.005;  // the difference quotient itself is good to about 10⁻⁸ only
     double rise = yaoyuan::HSunSeeLo(at + h) - yaoyuan::HSunSeeLo(at - h);
     if (rise < -180) rise += 360;

@@ -25,6 +25,8 @@ const std::vector<Subcommand>& Subcommands() {
   static const std::vector<Subcommand> list = {
       {"place", {"place", "甲子", "丙寅", "甲子", "1", "男"}, 5},
       {"terms", {"terms", "2021"}},
+      {"lunar", {"lunar", "2020", "5", "23"}},
+      {"moons", {"moons", "2021"}},
   };
   return list;
 }

@@ -26,6 +26,15 @@ const std::vector<std::vector<std::string>> kCommandLines = {
     {"terms", "1970"},  // London kept summer time all year
     {"terms", "-999", "--json"},
     {"terms", "9999"},
+    {"moons", "2021", "--json"},
+    {"moons", "1988"},
+    {"lunar", "2021", "3", "14", "--json"},  // New York's clocks skip 02:00 … 03:00
+    {"lunar", "2021", "10", "3"},            // Lord Howe's skip 02:00 … 02:30
+    {"lunar", "1988", "4", "10", "--json"},
+    {"lunar", "1970", "6", "1"},
+    {"lunar", "2033", "12", "22", "--json"},
+    {"lunar", "-999", "1", "1"},
+    {"lunar", "9999", "12", "31", "--json"},
 };
 
 std::string Describe(const std::vector<std::string>& args) {

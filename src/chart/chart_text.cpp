@@ -1,0 +1,61 @@
+// What the chart window shows: the twelve palace texts, the centre text and the legend.
+#include "chart/chart_text.hpp"
+
+#include <cstddef>
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace yaoyuan {
+
+ChartView BuildChartView(int year, int month, int day, int hour, std::string_view sex) {
+  ChartView view;
+  std::tie(view.record, view.lunar) = NewYaoyuanAndLunar(year, month, day, hour, sex);
+  view.palaces = view.record.NewG12();
+  view.palaces.G12Miao();
+  for (std::size_t i = 0; i < view.texts.size(); ++i) {
+    view.texts[i] = PalaceText(view.palaces.At(i));
+  }
+  view.centre = CentreText(year, month, day, hour, sex, view.record);
+  return view;
+}
+
+std::string CentreText(int year, int month, int day, int hour, std::string_view sex,
+                       const Yaoyuan& chart) {
+  using std::to_string;
+  std::string text;
+  // "%d年%d月%d日%d点 %s": with no sex the line ends in "点 ".
+  text += to_string(year) + "年" + to_string(month) + "月" + to_string(day) + "日" +
+          to_string(hour) + "点 " + std::string(sex);
+  text += "\n";
+  text += chart.Ygz + "年" + chart.Mgz + "月" + chart.Dgz + "日" + chart.Hgz + "时";
+  text += "\n";
+  text += chart.Moons;
+  text += "\n\n";
+  text += "命宫:" + chart.Mg + " 身宫:" + chart.Sg;
+  return text;
+}
+
+std::string PalaceText(const TextList& entries) {
+  std::string text;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += entries[i];
+  }
+  return text;
+}
+
+std::string LegendText() {
+  // One line per map of a palace list, in the order the entries stand in it.
+  return "紫微 天虚 天贵 天印 天寿 天空 红鸾 天库 天贯 文昌 天福 天禄\n"
+         "命宫 财帛 兄弟 田宅 男女 奴仆 妻妾 疾厄 迁移 官禄 福德 相貌\n"
+         "天杖 天异 毛头 天刃\n"
+         "四行 大限\n"
+         "五行 小限\n"
+         "天哭 天刑天姚 三台八座 龙池鳳阁\n"
+         "\n"
+         "下载 " +
+         std::string(kDownloadAddress);
+}
+
+}  // namespace yaoyuan

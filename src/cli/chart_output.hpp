@@ -1,0 +1,39 @@
+// A chart as the command-line tool prints it, shared by the commands that show charts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "chart/chart_text.hpp"
+
+namespace yaoyuan::cli {
+
+// A checked birth moment and sex, as typed.
+struct BirthInput {
+  int year = 0;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  std::string sex;  // "男", "女" or ""
+};
+
+// Reads and checks the arguments: a date that exists in its calendar (year −999 … 9999), an
+// hour 0 … 24 and a sex 男, 女 or "" (omitted). Throws UsageError naming the problem.
+BirthInput ParseBirthInput(std::string_view year, std::string_view month, std::string_view day,
+                           std::string_view hour, std::string_view sex = "");
+
+// {"year":…,"month":…,"day":…,"hour":…} of four pillar texts.
+nlohmann::ordered_json PillarsJson(const std::string& year, const std::string& month,
+                                   const std::string& day, const std::string& hour);
+
+// The chart as one JSON object: input, pillars, lunar date, life and body palaces, the
+// twelve marked palace lists 亥 … 戌 and the centre text.
+nlohmann::ordered_json ChartJson(const BirthInput& input, const ChartView& view);
+
+// The chart as lines of text: the centre text, then one line per palace 亥 … 戌 (branch,
+// colon, the entries separated by spaces). Ends with a line feed.
+std::string ChartListing(const ChartView& view);
+
+}  // namespace yaoyuan::cli

@@ -1,0 +1,115 @@
+#include "cli/chart_picture.hpp"
+
+#include "cli/common.hpp"
+
+#ifdef YAOYUAN_WITH_WINDOW
+#include <cstdio>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QString>
+#include <QtGlobal>
+
+#include "app/main_form.hpp"
+#endif
+
+namespace yaoyuan::cli {
+
+#ifdef YAOYUAN_WITH_WINDOW
+
+namespace {
+
+// Qt's own notices (a missing runtime folder, a font fallback) are not the tool's messages:
+// only a fatal one is let through, so that stderr stays for the tool's one error line.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext& /*context*/,
+                     const QString& message) {
+  if (type == QtFatalMsg) fprintf(stderr, "yaoyuan-cli: Qt: %s\n", qUtf8Printable(message));
+}
+
+// What the window shows after its controls are set to the inputs and OK is pressed.
+QImage DrawChartWindow(int year, int month, int day, int hour, std::string_view sex, int scale) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "yaoyuan-cli";
+  static char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+  UseChineseApplicationFont();
+
+  TMainForm form;
+  // Shown as far as Qt is concerned, so that it lays out and paints as on screen, but never
+  // put on a screen should the platform have one.
+  form.setAttribute(Qt::WA_DontShowOnScreen);
+  form.show();
+  form.input->setText(QString::number(year));
+  form.month->setValue(month);
+  form.day->setValue(day);
+  form.hour->setValue(hour);
+  form.sex->setCurrentIndex(sex == "男" ? 0 : sex == "女" ? 1 : -1);
+  form.OnBtnOK(form.BtnOK);
+
+  QImage image(form.size() * scale, QImage::Format_RGB32);
+  image.setDevicePixelRatio(scale);
+  image.fill(form.palette().window().color());
+  form.render(&image);
+  image.setDevicePixelRatio(1);
+  return image;
+}
+
+std::string WhyNotWritable(const QString& path, const QSaveFile& file) {
+  const QFileInfo info(path);
+  if (!info.absoluteDir().exists()) {
+    return "the folder " + QuoteArg(QDir::toNativeSeparators(info.absolutePath()).toStdString()) +
+           " does not exist";
+  }
+  if (info.isDir()) return "it is a folder";
+  return file.errorString().toStdString();
+}
+
+}  // namespace
+
+bool CanDrawPictures() {
+  return true;
+}
+
+void WriteChartPicture(int year, int month, int day, int hour, std::string_view sex, int scale,
+                       const std::string& path) {
+  const QString name = QString::fromStdString(path);
+  const auto fail = [&](const std::string& why) {
+    return UsageError("--png: cannot write " + QuoteArg(path) + ": " + why);
+  };
+  if (path.empty()) throw fail("no file name");
+  if (QFileInfo(name).isDir()) throw fail("it is a folder");
+  qInstallMessageHandler(QuietQtMessages);
+
+  QSaveFile file(name);
+  if (!file.open(QIODevice::WriteOnly)) throw fail(WhyNotWritable(name, file));
+  const QImage image = DrawChartWindow(year, month, day, hour, sex, scale);
+  if (!image.save(&file, "PNG")) {
+    file.cancelWriting();
+    throw fail(file.errorString().isEmpty() ? "the picture could not be encoded"
+                                            : file.errorString().toStdString());
+  }
+  if (!file.commit()) throw fail(WhyNotWritable(name, file));
+}
+
+#else
+
+bool CanDrawPictures() {
+  return false;
+}
+
+void WriteChartPicture(int /*year*/, int /*month*/, int /*day*/, int /*hour*/,
+                       std::string_view /*sex*/, int /*scale*/, const std::string& /*path*/) {
+  throw UsageError("--png: this yaoyuan-cli was built without the chart window (YAOYUAN_GUI=OFF)");
+}
+
+#endif
+
+}  // namespace yaoyuan::cli

@@ -1,0 +1,211 @@
+// yaoyuan-cli pillars and yaoyuan-cli chart: the same answers as the engine, in the
+// documented forms, and one error line for bad input.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chart/chart_text.hpp"
+#include "cli/run_cli.hpp"
+#include "ganzhi/gz.hpp"
+
+namespace {
+
+using nlohmann::ordered_json;
+using yaoyuan::testing::CliRun;
+using yaoyuan::testing::RunCli;
+
+std::vector<std::string> Keys(const ordered_json& object) {
+  std::vector<std::string> keys;
+  for (const auto& item : object.items())
+    keys.push_back(item.key());
+  return keys;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& args) {
+  std::string text;
+  for (const auto& a : args)
+    text += (text.empty() ? "" : " ") + a;
+  return text;
+}
+
+TEST(CliPillars, TextAndJson) {
+  struct Case {
+    int year, month, day, hour;
+  };
+  const Case cases[] = {
+      {2020, 2, 10, 12}, {2020, 2, 4, 10}, {2000, 12, 31, 24}, {-999, 1, 1, 0}, {1582, 10, 4, 23}};
+  for (const Case& c : cases) {
+    const std::vector<std::string> args = {std::to_string(c.year), std::to_string(c.month),
+                                           std::to_string(c.day), std::to_string(c.hour)};
+    const yaoyuan::GanZhi p = yaoyuan::NewGanZhi(c.year, c.month, c.day, c.hour);
+    std::vector<std::string> command = {"pillars"};
+    command.insert(command.end(), args.begin(), args.end());
+    const CliRun text = RunCli(command);
+    EXPECT_EQ(text.status, 0) << Joined(args) << ": " << text.err;
+    EXPECT_EQ(text.out, p.YGZ + " " + p.MGZ + " " + p.DGZ + " " + p.HGZ + "\n") << Joined(args);
+    command.push_back("--json");
+    const CliRun json = RunCli(command);
+    EXPECT_EQ(json.status, 0) << Joined(args) << ": " << json.err;
+    EXPECT_EQ(json.out, "{\"year\":\"" + p.YGZ + "\",\"month\":\"" + p.MGZ + "\",\"day\":\"" +
+                            p.DGZ + "\",\"hour\":\"" + p.HGZ + "\"}\n")
+        << Joined(args);
+  }
+  // After 立春 2020: a 庚子 year and its 戊寅 month.
+  EXPECT_EQ(RunCli({"pillars", "2020", "2", "10", "12"}).out.substr(0, 14), "庚子 戊寅 ");
+}
+
+TEST(CliChart, JsonHoldsTheWholeChartInTheDocumentedOrder) {
+  struct Case {
+    int year, month, day, hour;
+    std::string sex;
+  };
+  const Case cases[] = {
+      {2020, 5, 23, 13, "女"}, {2021, 1, 1, 0, ""}, {2000, 12, 31, 24, "男"}, {-5, 3, 1, 1, "男"}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"chart", std::to_string(c.year), std::to_string(c.month),
+                                     std::to_string(c.day), std::to_string(c.hour)};
+    if (!c.sex.empty()) args.push_back(c.sex);
+    args.push_back("--json");
+    const CliRun run = RunCli(args);
+    ASSERT_EQ(run.status, 0) << Joined(args) << ": " << run.err;
+    ASSERT_EQ(run.out.find('\n'), run.out.size() - 1) << "one line: " << run.out;
+    const ordered_json out = ordered_json::parse(run.out);
+    const yaoyuan::ChartView view = yaoyuan::BuildChartView(c.year, c.month, c.day, c.hour, c.sex);
+    const yaoyuan::Yaoyuan& chart = view.record;
+
+    EXPECT_EQ(Keys(out), (std::vector<std::string>{"input", "pillars", "lunar", "life", "body",
+                                                   "palaces", "centre"}))
+        << Joined(args);
+    EXPECT_EQ(out["input"].dump(), ordered_json({{"year", c.year},
+                                                 {"month", c.month},
+                                                 {"day", c.day},
+                                                 {"hour", c.hour},
+                                                 {"sex", c.sex}})
+                                       .dump())
+        << Joined(args);
+    EXPECT_EQ(
+        out["pillars"].dump(),
+        ordered_json(
+            {{"year", chart.Ygz}, {"month", chart.Mgz}, {"day", chart.Dgz}, {"hour", chart.Hgz}})
+            .dump())
+        << Joined(args);
+    EXPECT_EQ(out["lunar"].dump(), ordered_json({{"month", view.lunar.month},
+                                                 {"day", view.lunar.day},
+                                                 {"leap", view.lunar.leap},
+                                                 {"text", chart.Moons}})
+                                       .dump())
+        << Joined(args);
+    EXPECT_EQ(out["life"], chart.Mg) << Joined(args);
+    EXPECT_EQ(out["body"], chart.Sg) << Joined(args);
+    EXPECT_EQ(Keys(out["palaces"]), (std::vector<std::string>{"亥", "子", "丑", "寅", "卯", "辰",
+                                                              "巳", "午", "未", "申", "酉", "戌"}))
+        << Joined(args);
+    for (std::size_t i = 0; i < yaoyuan::kPalaceBranches.size(); ++i) {
+      const std::string branch(yaoyuan::kPalaceBranches[i]);
+      EXPECT_EQ(out["palaces"][branch].get<std::vector<std::string>>(), view.palaces.At(i))
+          << Joined(args) << " " << branch;
+    }
+    EXPECT_EQ(out["centre"], view.centre) << Joined(args);
+  }
+  // The design's worked leap month.
+  const ordered_json leap =
+      ordered_json::parse(RunCli({"chart", "2020", "5", "23", "0", "--json"}).out);
+  EXPECT_EQ(leap["lunar"].dump(), R"({"month":4,"day":1,"leap":true,"text":"闰四月初一"})");
+}
+
+TEST(CliChart, ListingIsTheCentreThenOneLinePerPalace) {
+  const CliRun run = RunCli({"chart", "1984", "2", "4", "24", "男", "--list"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const yaoyuan::ChartView view = yaoyuan::BuildChartView(1984, 2, 4, 24, "男");
+  const std::vector<std::string> centre = Lines(view.centre);
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), centre.size() + 12) << run.out;
+  ASSERT_EQ(run.out.back(), '\n');
+  for (std::size_t i = 0; i < centre.size(); ++i)
+    EXPECT_EQ(lines[i], centre[i]);
+  EXPECT_EQ(lines[0], "1984年2月4日24点 男");
+  for (std::size_t i = 0; i < 12; ++i) {
+    std::string expected = std::string(yaoyuan::kPalaceBranches[i]) + ":";
+    const auto& entries = view.palaces.At(i);
+    for (std::size_t k = 0; k < entries.size(); ++k)
+      expected += (k > 0 ? " " : "") + entries[k];
+    EXPECT_EQ(lines[centre.size() + i], expected);
+  }
+}
+
+TEST(CliChart, SameAnswerInEveryTimeZone) {
+  const std::vector<std::string> args = {"chart", "2020", "2", "4", "17", "女", "--json"};
+  const CliRun reference = RunCli(args, "", {"TZ=UTC"});
+  ASSERT_EQ(reference.status, 0) << reference.err;
+  for (const char* zone : {"TZ=Asia/Shanghai", "TZ=America/New_York", "TZ=Australia/Lord_Howe"}) {
+    EXPECT_EQ(RunCli(args, "", {zone}).out, reference.out) << zone;
+    EXPECT_EQ(RunCli({"pillars", "1900", "1", "31", "23"}, "", {zone}).out,
+              RunCli({"pillars", "1900", "1", "31", "23"}, "", {"TZ=UTC"}).out)
+        << zone;
+  }
+}
+
+TEST(CliChart, BadInputIsOneErrorLineAndNoOutput) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"chart", "10000", "1", "1", "0"},
+      {"chart", "-1000", "1", "1", "0"},
+      {"chart", "2001", "2", "29", "0"},
+      {"chart", "2001", "2", "30", "0"},
+      {"chart", "1582", "10", "10", "0"},
+      {"chart", "2000", "13", "1", "0"},
+      {"chart", "2000", "0", "1", "0"},
+      {"chart", "2000", "1", "0", "0"},
+      {"chart", "2000", "1", "1", "25"},
+      {"chart", "2000", "1", "1", "-1"},
+      {"chart", "2000", "1", "1", "0", "x"},
+      {"chart", "2000", "1", "1", "0", "男女"},
+      {"chart", "2000", "1", "1"},
+      {"chart", "2000", "1", "1", "0", "男", "extra"},
+      {"chart", "abc", "1", "1", "0"},
+      {"chart", "2000", "1", "1", "1.5"},
+      {"chart", "+2000", "1", "1", "0"},
+      {"chart", "", "1", "1", "0"},
+      {"pillars", "2000", "1", "1", "24", "男"},
+      {"pillars", "2000", "2", "30", "0"},
+      {"pillars", "2000", "1", "1", "25"},
+      {"pillars", "2000", "1"},
+  };
+  for (const auto& args : cases) {
+    for (bool json : {false, true}) {
+      std::vector<std::string> withFlag = args;
+      if (json) withFlag.push_back("--json");
+      const CliRun run = RunCli(withFlag);
+      EXPECT_EQ(run.status, 2) << Joined(withFlag);
+      EXPECT_TRUE(run.out.empty()) << Joined(withFlag) << ": " << run.out;
+      ASSERT_FALSE(run.err.empty()) << Joined(withFlag);
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << Joined(withFlag) << ": " << run.err;
+    }
+  }
+}
+
+TEST(CliChart, NegativeYearsAndTheEndsOfTheRange) {
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"chart", "-999", "1", "1", "0"},
+                                             {"chart", "-7", "12", "31", "24", "女"},
+                                             {"chart", "9999", "12", "31", "24", "男"},
+                                             {"chart", "1582", "10", "15", "12"},
+                                             {"pillars", "-4", "2", "29", "0"}}) {
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.status, 0) << Joined(args) << ": " << run.err;
+    EXPECT_FALSE(run.out.empty()) << Joined(args);
+  }
+}
+
+}  // namespace
