@@ -6,11 +6,19 @@
 #include <tuple>
 #include <utility>
 
+#include "astro/almanac.hpp"
+
 namespace yaoyuan {
 
 ChartView BuildChartView(int year, int month, int day, int hour, std::string_view sex) {
+  Almanac almanac;
+  return BuildChartView(almanac, year, month, day, hour, sex);
+}
+
+ChartView BuildChartView(Almanac& almanac, int year, int month, int day, int hour,
+                         std::string_view sex) {
   ChartView view;
-  std::tie(view.record, view.lunar) = NewYaoyuanAndLunar(year, month, day, hour, sex);
+  std::tie(view.record, view.lunar) = NewYaoyuanAndLunar(almanac, year, month, day, hour, sex);
   view.palaces = view.record.NewG12();
   view.palaces.G12Miao();
   for (std::size_t i = 0; i < view.texts.size(); ++i) {

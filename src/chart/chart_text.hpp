@@ -21,6 +21,9 @@ struct ChartView {
 
 // Computes the chart and the texts the window shows for these inputs.
 ChartView BuildChartView(int year, int month, int day, int hour, std::string_view sex);
+// The same on an almanac kept across charts (a batch); results are identical.
+ChartView BuildChartView(Almanac& almanac, int year, int month, int day, int hour,
+                         std::string_view sex);
 
 // The centre text: the birth moment and sex, the four pillars, the lunar date, a blank line,
 // the life and body palaces.

@@ -4,7 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "astro/almanac.hpp"
 #include "astro/lunar.hpp"
+#include "astro/reference.hpp"
 #include "chart/place.hpp"
 #include "ganzhi/gz.hpp"
 
@@ -18,16 +20,12 @@ Yaoyuan NewYaoyuan(int year, int month, int day, int hour, std::string_view sex)
   return NewYaoyuanAndLunar(year, month, day, hour, sex).first;
 }
 
-std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(int year, int month, int day, int hour,
-                                                 std::string_view sex) {
-  const GanZhi p = NewGanZhi(year, month, day, hour);
-  // The lunar date of the typed civil date: hour 24 does not move it.
-  LunarDate lunar = GetLunar(year, month, day);
+namespace {
 
-  // Every star group from the pillars, the lunar day and the sex, placed exactly as
-  // `yaoyuan-cli place` places them.
+// The record from the four pillars and the lunar date: every star group from the pillars, the
+// lunar day and the sex, placed exactly as `yaoyuan-cli place` places them.
+Yaoyuan Assemble(const GanZhi& p, const LunarDate& lunar, std::string_view sex) {
   StarMaps stars = PlaceStars(p.YGZ, p.MGZ, p.HGZ, lunar.day, sex);
-
   Yaoyuan chart;
   chart.Ygz = p.YGZ;
   chart.Mgz = p.MGZ;
@@ -46,7 +44,36 @@ std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(int year, int month, int day, i
   chart.Xxmap = std::move(stars.Xxmap);
   chart.Stbzmap = std::move(stars.Stbzmap);
   chart.Lcfgmap = std::move(stars.Lcfgmap);
+  return chart;
+}
+
+}  // namespace
+
+std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(int year, int month, int day, int hour,
+                                                 std::string_view sex) {
+  Almanac almanac;
+  return NewYaoyuanAndLunar(almanac, year, month, day, hour, sex);
+}
+
+std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(Almanac& almanac, int year, int month, int day,
+                                                 int hour, std::string_view sex) {
+  const GanZhi p = NewGanZhi(almanac, year, month, day, hour);
+  // The lunar date of the typed civil date: hour 24 does not move it.
+  LunarDate lunar = GetLunar(almanac, year, month, day);
+  Yaoyuan chart = Assemble(p, lunar, sex);
   return {std::move(chart), std::move(lunar)};
 }
+
+namespace reference {
+
+std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(int year, int month, int day, int hour,
+                                                 std::string_view sex) {
+  const GanZhi p = reference::NewGanZhi(year, month, day, hour);
+  LunarDate lunar = reference::GetLunar(year, month, day);
+  Yaoyuan chart = Assemble(p, lunar, sex);
+  return {std::move(chart), std::move(lunar)};
+}
+
+}  // namespace reference
 
 }  // namespace yaoyuan

@@ -31,4 +31,17 @@ Yaoyuan NewYaoyuan(int year, int month, int day, int hour, std::string_view sex)
 std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(int year, int month, int day, int hour,
                                                  std::string_view sex);
 
+class Almanac;
+// The same on an almanac that holds (and keeps, for the next chart) the solar terms and new
+// moons it needs; each call with a fresh almanac computes everything afresh.
+std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(Almanac& almanac, int year, int month, int day,
+                                                 int hour, std::string_view sex);
+
+namespace reference {
+// The chart from the full solar-term and new-moon tables, as the calendar's steps are written:
+// the reference that the almanac's chart must equal.
+std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(int year, int month, int day, int hour,
+                                                 std::string_view sex);
+}  // namespace reference
+
 }  // namespace yaoyuan

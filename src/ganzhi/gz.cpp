@@ -135,25 +135,6 @@ std::string GetHourGZ(int dayStem, int hour) {
   return pillars[static_cast<std::size_t>(position - 1)];
 }
 
-GanZhi NewGanZhi(int year, int month, int day, int hour) {
-  GanZhi p;
-  p.year = year;
-  p.month = month;
-  p.day = day;
-  p.hour = hour;
-  // GetYGZ and MonthGZ, sharing the two solar-term tables they both read.
-  const CivilTime t = CivilTime::FromFields(year, month, day, hour);
-  const auto [liChun, jie] = getJie12T(year);
-  const bool after = AtOrAfterHourOf(liChun, t);
-  const auto [stem, branch] = YearGZ(year, after);
-  p.YGZ = stem + branch;
-  p.MGZ = MonthPillar(year, t, Joined(jie, getJie12T(ShiftYear(year, 1)).second), after);
-  int dayStem = 0;
-  std::tie(p.DGZ, dayStem) = DayGZ(year, month, day);
-  p.HGZ = GetHourGZ(dayStem, hour);
-  return p;
-}
-
 std::pair<std::string, std::string> YearGZ(int year, bool after) {
   // Year 4 is 甲子; before its 立春 a moment belongs to the year before.
   const std::int64_t y = after ? std::int64_t{year} : std::int64_t{year} - 1;
@@ -208,5 +189,28 @@ std::string MonthGZ(int year, int month, int day, int hour) {
   return MonthPillar(year, t, Joined(jie, getJie12T(ShiftYear(year, 1)).second),
                      AtOrAfterHourOf(liChun, t));
 }
+
+namespace reference {
+
+GanZhi NewGanZhi(int year, int month, int day, int hour) {
+  GanZhi p;
+  p.year = year;
+  p.month = month;
+  p.day = day;
+  p.hour = hour;
+  // GetYGZ and MonthGZ, sharing the two solar-term tables they both read.
+  const CivilTime t = CivilTime::FromFields(year, month, day, hour);
+  const auto [liChun, jie] = getJie12T(year);
+  const bool after = AtOrAfterHourOf(liChun, t);
+  const auto [stem, branch] = YearGZ(year, after);
+  p.YGZ = stem + branch;
+  p.MGZ = MonthPillar(year, t, Joined(jie, getJie12T(ShiftYear(year, 1)).second), after);
+  int dayStem = 0;
+  std::tie(p.DGZ, dayStem) = DayGZ(year, month, day);
+  p.HGZ = GetHourGZ(dayStem, hour);
+  return p;
+}
+
+}  // namespace reference
 
 }  // namespace yaoyuan

@@ -55,4 +55,10 @@ std::string MonthGZ(int year, int month, int day, int hour);
 // The twelve month pillars 寅 … 丑 for a year stem; empty for a text that is not a stem.
 TextList mgzArr(std::string_view yearStem);
 
+namespace reference {
+// The four pillars from the full solar-term tables (GetOneYearJQ of the year before and of
+// the year), as GetYGZ and MonthGZ read them.
+GanZhi NewGanZhi(int year, int month, int day, int hour);
+}  // namespace reference
+
 }  // namespace yaoyuan

@@ -89,4 +89,9 @@ GanZhi NewGanZhi(Almanac& almanac, int year, int month, int day, int hour) {
   return p;
 }
 
+GanZhi NewGanZhi(int year, int month, int day, int hour) {
+  Almanac almanac;
+  return NewGanZhi(almanac, year, month, day, hour);
+}
+
 }  // namespace yaoyuan

@@ -11,6 +11,7 @@
 #include "astro/julian.hpp"
 #include "astro/lunar.hpp"
 #include "astro/moon.hpp"
+#include "astro/reference.hpp"
 #include "astro/sun.hpp"
 
 namespace {
@@ -96,10 +97,9 @@ TEST(GetLunar, DaysPastTheMonthEndAreTheDatesTheyStandFor) {
 // Every day of the civil year Y and of the days before it back to a month before the winter
 // solstice of Y − 1 (and on to the solstice of Y, should it fall in January), so that the
 // stretch holds one whole lunar year from 冬月 to 冬月.
-class LunarYearProperties : public ::testing::TestWithParam<int> {};
+using LunarFunction = LunarDate (*)(int year, int month, int day);
 
-TEST_P(LunarYearProperties, EveryDayFollowsTheCalendarRules) {
-  const int year = GetParam();
+void CheckEveryDay(int year, LunarFunction lunar) {
   // A lunation is shorter than 30 days: the 冬月 of Y − 1 begins at most 30 days before the
   // solstice's day.
   const double first_day = DayStart(GetJQTime(year - 1, 270) + 1.0 / 3.0) - 31;
@@ -125,7 +125,7 @@ TEST_P(LunarYearProperties, EveryDayFollowsTheCalendarRules) {
   std::vector<Day> days;
   for (double e = first_day; e <= last_day; e += 1) {
     const CivilFields f = JDE2Date(e).Fields();
-    days.push_back({e, f, GetLunar(f.year, f.month, f.day)});
+    days.push_back({e, f, lunar(f.year, f.month, f.day)});
   }
 
   std::vector<std::size_t> month_starts;
@@ -186,20 +186,36 @@ TEST_P(LunarYearProperties, EveryDayFollowsTheCalendarRules) {
   }
 }
 
-// Whole years spread over the range: its two ends; every century from −900 to 2900; the
+class LunarYearProperties : public ::testing::TestWithParam<int> {};
+
+TEST_P(LunarYearProperties, EveryDayFollowsTheCalendarRules) {
+  CheckEveryDay(GetParam(), [](int y, int m, int d) { return GetLunar(y, m, d); });
+}
+
+// The straightforward composition from the full tables of the table year, where the choice
+// of that year is made: checked in the years where the choice is delicate.
+class ReferenceLunarYearProperties : public ::testing::TestWithParam<int> {};
+
+TEST_P(ReferenceLunarYearProperties, EveryDayFollowsTheCalendarRules) {
+  CheckEveryDay(GetParam(), [](int y, int m, int d) { return reference::GetLunar(y, m, d); });
+}
+
+std::string YearName(const ::testing::TestParamInfo<int>& info) {
+  const int y = info.param;
+  return y < 0 ? "Minus" + std::to_string(-y) : std::to_string(y);
+}
+
+// Whole years spread over the range: its two ends; every 50 years from −950 to 9950; the
 // Julian calendar's far past (where the solstice has drifted to the end of December); the
 // calendar reform; the worked leap years, years with a leap first month (1651, 2262) and
 // with a leap twelfth month right after 腊月 (−942, 1404);
-// the change to refined new moons after 3000; every 1000 years after it, the years from 6000
-// on among them; and 9973, where the closed-form new moon of the winter-solstice branch
-// falls on the solstice's day but the refined one on the day after.
+// the change to refined new moons after 3000; the years from 6000 on; and 9973, where the
+// closed-form new moon of the winter-solstice branch falls on the solstice's day but the
+// refined one on the day after.
 std::vector<int> SampleYears() {
   std::vector<int> years = {-999, -998, -942, -750, 1404, 1582, 1583, 1651, 1900, 1984, 2020, 2023,
                             2033, 2057, 2262, 2999, 3000, 3001, 5999, 6000, 6001, 9973, 9998, 9999};
-  for (int y = -900; y <= 2900; y += 100) {
-    years.push_back(y);
-  }
-  for (int y = 3500; y <= 9500; y += 1000) {
+  for (int y = -950; y <= 9950; y += 50) {
     years.push_back(y);
   }
   std::sort(years.begin(), years.end());
@@ -208,18 +224,16 @@ std::vector<int> SampleYears() {
 }
 
 INSTANTIATE_TEST_SUITE_P(SpreadOverTheRange, LunarYearProperties,
-                         ::testing::ValuesIn(SampleYears()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           const int y = info.param;
-                           return y < 0 ? "Minus" + std::to_string(-y) : std::to_string(y);
-                         });
+                         ::testing::ValuesIn(SampleYears()), YearName);
+INSTANTIATE_TEST_SUITE_P(DelicateYears, ReferenceLunarYearProperties,
+                         ::testing::Values(-999, -942, 1404, 2033, 3001, 6000, 9973, 9999),
+                         YearName);
 
 // Before the range, around −1700, the Julian calendar's drift carries the winter solstice
 // into January (Beijing time), and in −1686 the 冬月 begins on 4 January: the first days of
 // January still belong to the tenth month of the year before.
-INSTANTIATE_TEST_SUITE_P(BeforeTheRange, LunarYearProperties, ::testing::Values(-1686),
-                         [](const ::testing::TestParamInfo<int>&) {
-                           return std::string("Minus1686");
-                         });
+INSTANTIATE_TEST_SUITE_P(BeforeTheRange, LunarYearProperties, ::testing::Values(-1686), YearName);
+INSTANTIATE_TEST_SUITE_P(BeforeTheRange, ReferenceLunarYearProperties, ::testing::Values(-1686),
+                         YearName);
 
 }  // namespace
