@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the program.
+# Sets up, builds and opens the chart window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,5 +7,14 @@ scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j "$(nproc)"
 
-# Until the window lands, show a chart from the command line.
-exec build/release/src/cli/yaoyuan-cli place 甲子 丙寅 甲子 1 男 "$@"
+window=build/release/src/app/yaoyuan
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  cat >&2 <<MSG
+run: there is no display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so the
+run: window cannot open. Built: $window
+run: to run it on a virtual X server instead:
+run:   xvfb-run -a $window
+MSG
+  exit 1
+fi
+exec "$window"

@@ -11,6 +11,7 @@
 // charts (a batch) reuses what earlier charts computed; a fresh one per chart reuses nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 
@@ -34,6 +35,14 @@ class Almanac {
   double Moon(int year, int index);
   // Tightens the bounds of a new moon by one level; false when they are already exact.
   bool RefineMoon(int year, int index);
+
+  // How many instants the almanac holds, and forgetting them all (a long batch bounds its
+  // memory so).
+  std::size_t size() const { return terms_.size() + moons_.size(); }
+  void clear() {
+    terms_.clear();
+    moons_.clear();
+  }
 
   // How many exact solar terms and new moons this almanac has computed.
   std::uint64_t ExactTerms() const { return exactTerms_; }

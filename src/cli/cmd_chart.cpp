@@ -5,9 +5,11 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chart/chart_square.hpp"
 #include "chart/g12.hpp"
+#include "cli/chart_batch.hpp"
 #include "cli/chart_output.hpp"
 #include "cli/chart_picture.hpp"
 #include "cli/common.hpp"
@@ -86,8 +88,11 @@ struct ChartArgs {
   bool leap = false;
   std::string png;
   std::string scale;
+  std::string batch;
   CLI::Option* pngOption = nullptr;
   CLI::Option* scaleOption = nullptr;
+  CLI::Option* batchOption = nullptr;
+  std::vector<CLI::Option*> moment;  // YEAR MONTH DAY HOUR SEX
 };
 
 // The birth moment typed, or the civil date of the lunar date typed.
@@ -99,6 +104,27 @@ BirthInput ChartInput(const ChartArgs& args) {
 }
 
 void RunChart(const ChartArgs& args) {
+  if (args.batchOption->count() > 0) {
+    for (CLI::Option* option : args.moment) {
+      if (option->count() > 0) {
+        throw UsageError("--batch: the moments come from the file; " + option->get_name() +
+                         " is not expected beside it");
+      }
+    }
+    if (args.list || args.lunar || args.leap || args.pngOption->count() > 0 ||
+        args.scaleOption->count() > 0) {
+      throw UsageError(
+          "--batch: prints one JSON object per line; --list, --lunar, --leap, "
+          "--png and --scale do not go with it");
+    }
+    RunChartBatch(args.batch);
+    return;
+  }
+  for (std::size_t i = 0; i + 1 < args.moment.size(); ++i) {
+    if (args.moment[i]->count() == 0) {
+      throw UsageError(args.moment[i]->get_name() + " is required (or --batch FILE)");
+    }
+  }
   const bool picture = args.pngOption->count() > 0;
   if (args.leap && !args.lunar) {
     throw UsageError("--leap: a leap month is a lunar month; give --lunar with it");
@@ -133,16 +159,17 @@ void AddChartCommand(CLI::App& app) {
       "chart",
       "The whole chart of a birth moment (Beijing civil time), as the window shows it: the "
       "square of twelve boxes, a listing, JSON or the window's picture");
-  cmd->add_option("YEAR", args->year, "Year −999 … 9999 (astronomical: 0 is 1 BC)")
-      ->type_name("INT")
-      ->required();
-  cmd->add_option("MONTH", args->month, "Month 1 … 12")->type_name("INT")->required();
-  cmd->add_option("DAY", args->day, "Day of the month")->type_name("INT")->required();
-  cmd->add_option("HOUR", args->hour, "Hour 0 … 24 (24 is the 子 hour of the same date)")
-      ->type_name("INT")
-      ->required();
-  cmd->add_option("SEX", args->sex, "男 or 女 (omitted: no decades or minor limits)")
-      ->type_name("SEX");
+  // The moment's arguments are required unless --batch gives the moments.
+  args->moment = {
+      cmd->add_option("YEAR", args->year, "Year −999 … 9999 (astronomical: 0 is 1 BC)")
+          ->type_name("INT"),
+      cmd->add_option("MONTH", args->month, "Month 1 … 12")->type_name("INT"),
+      cmd->add_option("DAY", args->day, "Day of the month")->type_name("INT"),
+      cmd->add_option("HOUR", args->hour, "Hour 0 … 24 (24 is the 子 hour of the same date)")
+          ->type_name("INT"),
+      cmd->add_option("SEX", args->sex, "男 or 女 (omitted: no decades or minor limits)")
+          ->type_name("SEX"),
+  };
   CLI::Option* json = cmd->add_flag("--json", args->json, "Print one JSON object");
   CLI::Option* list = cmd->add_flag("--list", args->list,
                                     "Print the centre text, then one line per palace 亥 … 戌");
@@ -157,6 +184,11 @@ void AddChartCommand(CLI::App& app) {
   args->scaleOption = cmd->add_option("--scale", args->scale,
                                       "With --png: 1 … 4, the picture is 900·N pixels square");
   args->scaleOption->type_name("N");
+  args->batchOption = cmd->add_option(
+      "--batch", args->batch,
+      "Chart every line of FILE (- for standard input), one moment a line as YEAR MONTH DAY "
+      "HOUR [SEX]: one JSON object per line, {\"error\":…,\"line\":N} for a bad one");
+  args->batchOption->type_name("FILE");
   cmd->callback([args]() { RunChart(*args); });
 }
 

@@ -1,0 +1,98 @@
+// The chart window: the input panel, the twelve palace boxes round the centre, the branch
+// characters, the centre text and the legend. Positions and sizes are pixels of the client
+// area, font sizes are point sizes, colours are colour numbers 0xBBGGRR (0 black, 255 red).
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <string_view>
+
+class QComboBox;
+class QEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace yaoyuan {
+
+// Sets the application font to a Simplified-Chinese family (with fallbacks), so that the
+// chart's characters take their Chinese shapes whatever the system's default is. Call once
+// after the QApplication exists and before any window is created.
+void UseChineseApplicationFont();
+
+// The Simplified-Chinese families tried, in order.
+inline constexpr std::array<const char*, 5> kChineseFontFamilies = {
+    "Noto Sans CJK SC", "WenQuanYi Micro Hei", "Source Han Sans SC", "Microsoft YaHei",
+    "PingFang SC"};
+
+// The window record: the window itself and every control it creates, in creation order.
+// Constructing it runs the creation handler, which lays out the window and shows the chart
+// of the starting inputs.
+class TMainForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(QWidget* parent = nullptr);
+
+  QLineEdit* input = nullptr;  // birth year (civil calendar)
+  QSpinBox* month = nullptr;   // birth month
+  QSpinBox* day = nullptr;     // birth day
+  QSpinBox* hour = nullptr;    // birth hour
+  QComboBox* sex = nullptr;    // sex: "男", "女" or no selection
+  QLabel* labely = nullptr;
+  QLabel* labelm = nullptr;
+  QLabel* labeld = nullptr;
+  QLabel* labelh = nullptr;
+  QLabel* labelsex = nullptr;
+  QPushButton* BtnOK = nullptr;
+  // One per branch, 亥 子 丑 寅 卯 辰 巳 午 未 申 酉 戌: first the branch-character labels,
+  // from the first chart on the palace-text labels (the branch characters stay on the
+  // window, no longer reachable from here).
+  QLabel* hail = nullptr;
+  QLabel* zil = nullptr;
+  QLabel* choul = nullptr;
+  QLabel* yinl = nullptr;
+  QLabel* maol = nullptr;
+  QLabel* chenl = nullptr;
+  QLabel* sil = nullptr;
+  QLabel* wul = nullptr;
+  QLabel* weil = nullptr;
+  QLabel* shenl = nullptr;
+  QLabel* youl = nullptr;
+  QLabel* xul = nullptr;
+  QLabel* label2 = nullptr;  // centre text
+  QLabel* label3 = nullptr;  // legend
+
+  // The creation handler: size, caption, font, paint handler, branch characters, input
+  // panel and first chart.
+  void OnFormCreate(QObject* sender);
+  // Installs the paint handler.
+  void draw();
+  // Creates the twelve branch-character labels.
+  void OnFormCreatG12();
+  // Creates the input panel, then reads the inputs and shows the first chart.
+  void OnFormGet(QObject* sender);
+  // The paint handler: shades the boxes of 巳 未 卯 丑 亥 酉.
+  void OnFormPaint(QObject* sender);
+  // The drop-down's select handler: choosing a sex shows nothing until OK.
+  void OnSexSelect(int index);
+  // The OK button's click handler: reads the inputs and refreshes the chart.
+  void OnBtnOK(QObject* sender);
+  // The first chart: creates the centre label, the legend and the twelve palace labels.
+  void OnFormCreateDefault(int birthYear, int birthMonth, int birthDay, int birthHour,
+                           std::string_view birthSex);
+  // A later chart: replaces the centre label and the twelve palace labels.
+  void OnFormShow(int birthYear, int birthMonth, int birthDay, int birthHour,
+                  std::string_view birthSex);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Inputs;
+  Inputs ReadInputs() const;
+  std::array<QLabel**, 12> BranchFields();
+};
+
+}  // namespace yaoyuan

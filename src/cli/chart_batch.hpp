@@ -1,0 +1,14 @@
+// Charts in bulk: one moment per line.
+#pragma once
+
+#include <string>
+
+namespace yaoyuan::cli {
+
+// Reads `path` ("-" for standard input), one moment a line as YEAR MONTH DAY HOUR [SEX], and
+// prints for each line the chart --json object on one line, or {"error":"…","line":N} for a
+// bad line; the batch goes on past bad lines and ends with ExitStatus{2} if there was one.
+// An unreadable file is a UsageError before anything is printed.
+void RunChartBatch(const std::string& path);
+
+}  // namespace yaoyuan::cli
