@@ -4,6 +4,7 @@
 // crash.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,26 @@ using yaoyuan::testing::RunCli;
 struct Subcommand {
   const char* name;
   std::vector<std::string> valid;  // a command line that succeeds; [0] is the subcommand
+  std::vector<int> values;         // the positions of its argument values (not its options)
+  int last_required;               // the position of its last required argument
   int optional_sex = -1;           // position of a SEX argument, where "" means none
 };
 
 const std::vector<Subcommand>& Subcommands() {
   static const std::vector<Subcommand> list = {
-      {"place", {"place", "甲子", "丙寅", "甲子", "1", "男"}, 5},
-      {"terms", {"terms", "2021"}},
-      {"lunar", {"lunar", "2020", "5", "23"}},
-      {"moons", {"moons", "2021"}},
+      {"place", {"place", "甲子", "丙寅", "甲子", "1", "男"}, {1, 2, 3, 4, 5}, 4, 5},
+      {"terms", {"terms", "2021"}, {1}, 1},
+      {"lunar", {"lunar", "2020", "5", "23"}, {1, 2, 3}, 3},
+      {"moons", {"moons", "2021"}, {1}, 1},
+      {"pillars", {"pillars", "2020", "2", "4", "12"}, {1, 2, 3, 4}, 4},
+      {"chart", {"chart", "2021", "1", "1", "0", "男"}, {1, 2, 3, 4, 5}, 4, 5},
+      {"chart",
+       {"chart", "--lunar", "2020", "4", "1", "--leap", "12", "女"},
+       {2, 3, 4, 6, 7},
+       6,
+       7},
+      {"chart", {"chart", "2021", "1", "1", "0", "--list"}, {1, 2, 3, 4}, 4},
+      {"solar", {"solar", "2020", "4", "1", "--leap"}, {1, 2, 3}, 3},
   };
   return list;
 }
@@ -108,9 +120,9 @@ TEST(HostileArgs, AHostileWordInPlaceOfTheSubcommandIsRefused) {
 
 TEST(HostileArgs, EachArgumentReplacedByAHostileTextIsRefused) {
   for (const auto& command : Subcommands()) {
-    for (std::size_t i = 1; i < command.valid.size(); ++i) {
+    for (const int i : command.values) {
       for (const auto& hostile : HostileTexts()) {
-        if (static_cast<int>(i) == command.optional_sex && hostile.text.empty()) continue;
+        if (i == command.optional_sex && hostile.text.empty()) continue;
         std::vector<std::string> args = command.valid;
         args[i] = hostile.text;
         ExpectRefused(args, std::string(hostile.what) + " as argument " + std::to_string(i));
@@ -127,8 +139,8 @@ TEST(HostileArgs, OptionsAndArgumentsOutOfPlaceAreRefused) {
       args.insert(args.end(), after.begin(), after.end());
       return args;
     };
-    std::vector<std::string> missing(command.valid.begin(), command.valid.end() - 1);
-    if (command.optional_sex == static_cast<int>(command.valid.size()) - 1) missing.pop_back();
+    std::vector<std::string> missing = command.valid;
+    missing.erase(missing.begin() + command.last_required);
     ExpectRefused(missing, "an argument missing");
     ExpectRefused(with({}, {"7"}), "an extra argument");
     ExpectRefused(with({"--json"}, {}), "an option of the subcommand before it");
@@ -142,6 +154,30 @@ TEST(HostileArgs, OptionsAndArgumentsOutOfPlaceAreRefused) {
     ExpectRefused(with({"\xff"}, {}), "a non-UTF-8 word before the subcommand");
     ExpectRefused(with({command.name}, {}), "the subcommand twice");
   }
+}
+
+TEST(HostileArgs, PicturesAndBatchesThatCannotBeMadeAreRefused) {
+  const std::string missing = "/nonexistent-yaoyuan-folder/sub";
+  const std::vector<std::string> moment = {"chart", "2021", "1", "1", "0"};
+  const auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = moment;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  };
+  ExpectRefused(with({"--png", missing + "/chart.png"}), "--png into a missing folder");
+  EXPECT_FALSE(std::filesystem::exists(missing)) << "the missing folder was created";
+  ExpectRefused(with({"--png", "/proc/chart.png"}), "--png into a folder that takes no files");
+  ExpectRefused(with({"--png", "/"}), "--png onto a folder");
+  ExpectRefused(with({"--png", ""}), "--png of the empty name");
+  ExpectRefused(with({"--png"}), "--png without a file");
+  for (const char* scale : {"0", "5", "-1", "1e3", "0x2", "99999999999999999999", ""}) {
+    ExpectRefused(with({"--png", missing + "/chart.png", "--scale", scale}),
+                  std::string("--scale ") + scale);
+  }
+  ExpectRefused(with({"--scale", "2"}), "--scale without --png");
+  ExpectRefused({"chart", "--batch", missing + "/moments.txt"}, "--batch of a missing file");
+  ExpectRefused({"chart", "--batch", "/"}, "--batch of a folder");
+  ExpectRefused({"chart", "--batch"}, "--batch without a file");
 }
 
 }  // namespace

@@ -21,6 +21,25 @@ const std::vector<std::string> kZones = {
 
 const std::vector<std::vector<std::string>> kCommandLines = {
     {"place", "甲子", "丙寅", "甲子", "1", "男", "--json"},
+    // Clocks skip 02:00 … 03:00 in New York, 01:00 … 02:00 in London and 02:00 … 02:30 on
+    // Lord Howe; they repeat an hour (half an hour) in the autumn.
+    {"chart", "2021", "3", "14", "2", "男", "--json"},
+    {"chart", "2021", "11", "7", "1", "女", "--json"},
+    {"chart", "2021", "3", "28", "1", "--json"},
+    {"chart", "2021", "10", "3", "2", "男"},
+    {"chart", "2021", "4", "4", "1", "女"},
+    {"chart", "1988", "4", "10", "2", "男", "--json"},  // Shanghai's summer time began
+    {"chart", "1970", "6", "1", "0", "女", "--json"},   // London on summer time all year
+    {"chart", "1582", "10", "15", "24", "男", "--json"},
+    {"chart", "-999", "1", "1", "0", "--json"},
+    {"chart", "9999", "12", "31", "24", "女", "--json"},
+    {"pillars", "2021", "3", "14", "2", "--json"},
+    {"pillars", "1988", "2", "4", "23"},
+    {"solar", "2020", "4", "1", "--leap", "--json"},
+    {"chart", "2021", "3", "14", "2", "男"},  // the square of twelve boxes
+    {"chart", "1988", "4", "10", "2", "女", "--list"},
+    {"chart", "--lunar", "2020", "4", "1", "--leap", "2", "男", "--json"},
+    {"solar", "2033", "11", "1", "--leap"},
     {"terms", "2021", "--json"},
     {"terms", "1988"},  // Shanghai's summer time began on 10 April
     {"terms", "1970"},  // London kept summer time all year
