@@ -47,14 +47,6 @@ void SeriesSum(std::size_t begin, std::size_t end, double t, double& first, doub
   }
 }
 
-// A difference of longitudes, degrees, as a signed angle in (−180, 180].
-double SignedAngle(double degrees) {
-  double r = std::fmod(degrees, 360.0);  // (−360, 360)
-  if (r > 180) r -= 360;
-  if (r <= -180) r += 360;
-  return r;
-}
-
 }  // namespace
 
 double WherePlanet(int body, int coordinate, double jde) {
@@ -158,23 +150,15 @@ double SolarTermJD(int year, int key) {
 namespace reference {
 
 double GetJQTime(int year, int longitude) {
-  if (longitude < 0 || longitude > 360 || longitude % 15 != 0) {
-    throw std::invalid_argument("GetJQTime: longitude " + std::to_string(longitude) +
-                                " is not a multiple of 15 from 0 to 360");
-  }
-  // First estimate: the 3rd of a month for the odd multiples of 15°, the 18th for the even.
-  double month = longitude % 10 == 0 ? longitude / 30.0 + 3 : (longitude + 15) / 30.0 + 3;
-  if (month > 12) month -= 12;
-  const int day = longitude % 2 == 0 ? 18 : 3;
-  double jd = JDECalc(year, static_cast<int>(month), day);
+  double jd = SolarTermFirstEstimate(year, longitude);
   const double target = longitude == 0 ? 360 : longitude;
 
   // Newton's method on the signed difference, so that the step always heads for the crossing
   // nearest the estimate (0° and 360° are the same direction).
   for (int step = 0; step < kMaxNewtonSteps; ++step) {
-    const double difference = SignedAngle(HSunSeeLo(jd) - target);
+    const double difference = SignedDegrees(HSunSeeLo(jd) - target);
     const double rise =
-        SignedAngle(HSunSeeLo(jd + kDerivativeHalfStep) - HSunSeeLo(jd - kDerivativeHalfStep));
+        SignedDegrees(HSunSeeLo(jd + kDerivativeHalfStep) - HSunSeeLo(jd - kDerivativeHalfStep));
     const double change = difference / (rise / (2 * kDerivativeHalfStep));  // days
     jd -= change;
     if (std::fabs(change) < kNewtonTolerance) break;

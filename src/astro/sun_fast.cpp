@@ -167,14 +167,6 @@ series::SumAndRate NutationAndRate(double jde) {
   return {sum / 10000 / 3600, rate / 10000 / 3600 / 36525};
 }
 
-// A difference of longitudes, degrees, as a signed angle in (−180, 180].
-double SignedAngle(double degrees) {
-  double r = std::fmod(degrees, 360.0);
-  if (r > 180) r -= 360;
-  if (r <= -180) r += 360;
-  return r;
-}
-
 // The Sun's apparent longitude to about 0.01° near J2000 (less far from it), from its mean
 // longitude and the equation of the centre (J. Meeus, Astronomical Algorithms, ch. 25, low
 // accuracy). Only the start of the search uses it.
@@ -251,22 +243,33 @@ LongitudeAndRate SunApparentLongitudeAndRate(double jde) {
           (longitudeRate * 180 / kPi + aberrationRate) / kDaysPerMillennium + nutation.rate};
 }
 
-double SolarTermStartTT(int year, int longitude) {
+double SolarTermFirstEstimate(int year, int longitude) {
   if (longitude < 0 || longitude > 360 || longitude % 15 != 0) {
-    throw std::invalid_argument("solar term: longitude " + std::to_string(longitude) +
+    throw std::invalid_argument("GetJQTime: longitude " + std::to_string(longitude) +
                                 " is not a multiple of 15 from 0 to 360");
   }
-  // The search's first estimate: the 3rd of a month for the odd multiples of 15°, the 18th
-  // for the even ones; the crossing sought is the one nearest it.
+  // The 3rd of a month for the odd multiples of 15°, the 18th for the even ones: midnight of
+  // that date, taken as dynamical time.
   double month = longitude % 10 == 0 ? longitude / 30.0 + 3 : (longitude + 15) / 30.0 + 3;
   if (month > 12) month -= 12;
   const int day = longitude % 2 == 0 ? 18 : 3;
-  double jd = JDECalc(year, static_cast<int>(month), day);
+  return JDECalc(year, static_cast<int>(month), day);
+}
+
+double SignedDegrees(double degrees) {
+  double r = std::fmod(degrees, 360.0);  // (−360, 360)
+  if (r > 180) r -= 360;
+  if (r <= -180) r += 360;
+  return r;
+}
+
+double SolarTermStartTT(int year, int longitude) {
+  double jd = SolarTermFirstEstimate(year, longitude);
   const double target = longitude == 0 ? 360 : longitude;
   // Two steps on the rough longitude bring the estimate within a fraction of a day of the
-  // same crossing.
+  // crossing nearest it.
   for (int i = 0; i < 2; ++i)
-    jd -= SignedAngle(RoughApparentLongitude(jd) - target) / kMeanMotion;
+    jd -= SignedDegrees(RoughApparentLongitude(jd) - target) / kMeanMotion;
   return jd;
 }
 
@@ -276,7 +279,7 @@ double SolarTermInstantTT(int year, int longitude) {
   // From there the full series needs about two Newton steps.
   for (int step = 0; step < kMaxSteps; ++step) {
     const LongitudeAndRate sun = SunApparentLongitudeAndRate(jd);
-    const double change = SignedAngle(sun.longitude - target) / sun.rate;
+    const double change = SignedDegrees(sun.longitude - target) / sun.rate;
     jd -= change;
     if (std::fabs(change) < kStepTolerance) break;
   }

@@ -23,6 +23,14 @@ LongitudeAndRate SunApparentLongitudeAndRate(double jde);
 // multiple of 15 from 0 to 360): the crossing that the solar-term search of `year` finds.
 double SolarTermInstantTT(int year, int longitude);
 
+// The search's first estimate: midnight (as dynamical time) of the 3rd of a month for the odd
+// multiples of 15°, of the 18th for the even ones. Throws std::invalid_argument for a longitude
+// that is not a multiple of 15 from 0 to 360.
+double SolarTermFirstEstimate(int year, int longitude);
+
+// A difference of longitudes as a signed angle in (−180, 180] degrees.
+double SignedDegrees(double degrees);
+
 // Where that search starts: the first estimate moved by the rough longitude of the Sun, a
 // fraction of a day from the crossing (the almanac's bounds rest on it).
 double SolarTermStartTT(int year, int longitude);

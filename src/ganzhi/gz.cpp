@@ -93,22 +93,26 @@ bool AtOrAfterHourOf(const CivilTime& liChun, const CivilTime& t) {
 }
 
 // The month pillar of t, given the 24 节 of its year and the next, and whether t is past
-// the year's 立春 hour. The stem follows the year pillar; the branch the civil date's 节.
+// the year's 立春 hour.
 std::string MonthPillar(int year, const CivilTime& t, const std::vector<CivilTime>& jie,
                         bool after) {
-  const auto [found, i] = findJie(t, jie);
+  return monthPillarOf(year, after, findJie(t, jie));
+}
+
+}  // namespace
+
+std::string monthPillarOf(int year, bool after, std::pair<bool, int> jie) {
+  // The stem follows the year pillar; the branch the civil date's 节.
   const TextList pillars = mgzArr(YearGZ(year, after).first);
   std::size_t n = 0;  // 0 = 寅 … 11 = 丑
-  if (found) {
-    n = static_cast<std::size_t>(i + 11) % 12;  // 小寒 (i = 0) opens 丑, 立春 (i = 1) 寅 …
+  if (jie.first) {
+    n = static_cast<std::size_t>(jie.second + 11) % 12;  // 小寒 (i = 0) opens 丑, 立春 (i = 1) 寅 …
   } else {
     n = after ? 11 : 10;  // before the date of 小寒: 子 of the year before
   }
   if (n >= pillars.size()) return "";
   return pillars[n];
 }
-
-}  // namespace
 
 std::pair<std::string, int> DayGZ(int year, int month, int day) {
   const CivilTime midnight = CivilTime::FromFields(year, month, day);

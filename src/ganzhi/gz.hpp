@@ -52,6 +52,9 @@ std::vector<CivilTime> getJieArr(int year);
 // (found, index i) with date(J[i]) ≤ date(t) < date(J[i + 1]).
 std::pair<bool, int> findJie(const CivilTime& t, const std::vector<CivilTime>& jie);
 std::string MonthGZ(int year, int month, int day, int hour);
+// The month pillar from what MonthGZ finds: whether the moment is past the year's 立春 hour,
+// and findJie's (found, index) over the 24 节 of the year and the next.
+std::string monthPillarOf(int year, bool after, std::pair<bool, int> jie);
 // The twelve month pillars 寅 … 丑 for a year stem; empty for a text that is not a stem.
 TextList mgzArr(std::string_view yearStem);
 

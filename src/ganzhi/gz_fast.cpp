@@ -78,11 +78,7 @@ GanZhi NewGanZhi(Almanac& almanac, int year, int month, int day, int hour) {
   const bool after = AtOrAfterLiChunHour(almanac, year, t);
   const auto [stem, branch] = YearGZ(year, after);
   p.YGZ = stem + branch;
-  const auto [found, i] = FindJie(almanac, year, t);
-  const TextList pillars = mgzArr(stem);
-  // 小寒 (i = 0) opens 丑, 立春 (i = 1) 寅 …; before the date of 小寒, 子 of the year before.
-  const std::size_t n = found ? static_cast<std::size_t>(i + 11) % 12 : (after ? 11 : 10);
-  p.MGZ = n < pillars.size() ? pillars[n] : "";
+  p.MGZ = monthPillarOf(year, after, FindJie(almanac, year, t));
   int dayStem = 0;
   std::tie(p.DGZ, dayStem) = DayGZ(year, month, day);
   p.HGZ = GetHourGZ(dayStem, hour);
