@@ -34,7 +34,10 @@ scripts/fuzz.sh 30 || status=1
 # other offsets and rules (Shanghai kept summer time in 1986 … 1991, Lord Howe moves its
 # clocks by half an hour). The whole-range walk is left out of these runs: it is the slowest
 # test, and it runs once above.
-for zone in Asia/Shanghai America/New_York Europe/London Australia/Lord_Howe; do
+zones=(Asia/Shanghai America/New_York Europe/London Australia/Lord_Howe)
+# UTC too, unless the runs above already ran in it.
+if [ "$(date +%Z)" != UTC ]; then zones=(UTC "${zones[@]}"); fi
+for zone in "${zones[@]}"; do
   echo "== release build, TZ=$zone =="
   TZ=$zone ctest --test-dir build/release --output-on-failure -j "$jobs" -LE whole_range || status=1
 done
