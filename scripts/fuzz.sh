@@ -25,9 +25,9 @@ mkdir -p build/fuzz/artifacts
 
 names=()
 pids=()
-for exe in build/fuzz/fuzz/*_fuzz; do
-  [ -x "$exe" ] || continue
-  name=$(basename "$exe")
+for source in fuzz/*_fuzz.cpp; do
+  name=$(basename "$source" .cpp)
+  exe=build/fuzz/fuzz/$name
   mkdir -p "$work/$name/new"
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
     -artifact_prefix="$root/build/fuzz/artifacts/$name-")
