@@ -127,16 +127,13 @@ void ExpectYearRoundTrips(int year, int first, int stride) {
 TEST(GetSolarTest, EveryDateOfSampledYearsRoundTrips) {
   // The range's start, the 1582 reform, the worked years (2033 with 正月 in January and the
   // leap 冬月), leap months of every kind, and years spread across the range: every day.
-  const int years[] = {-999, -500, -1,   0,    1,    700,  1200, 1582, 1583,
-                       1900, 2000, 2020, 2023, 2033, 2034, 2100, 3000, 4000};
+  const int years[] = {-999, -500, -1,   0,    1,    700,  1200, 1582, 1583, 1900, 2000,
+                       2020, 2023, 2033, 2034, 2100, 3000, 4000, 5999, 6000, 8000, 9999};
   for (const int year : years)
     ExpectYearRoundTrips(year, 0, 1);
-  // Lunar dates of the far future cost some twenty times more (the Moon is refined against
-  // the full lunar series there): every 7th day, starting on a different weekday each year,
-  // so that the samples still fall on every day of the lunar month.
-  const int farYears[] = {5999, 6000, 8000, 9999};
-  for (const int year : farYears)
-    ExpectYearRoundTrips(year, year % 7, 7);
+  // And a year in every 250 across the range.
+  for (int year = -875; year <= 9875; year += 250)
+    ExpectYearRoundTrips(year, 0, 1);
 }
 
 // From the lunar side: the months of a sampled lunar year, found by walking GetLunar from its
