@@ -118,18 +118,26 @@ TEST(HostileArgs, AHostileWordInPlaceOfTheSubcommandIsRefused) {
   ExpectRefused({"--frobnicate"}, "an unknown option alone");
 }
 
-TEST(HostileArgs, EachArgumentReplacedByAHostileTextIsRefused) {
-  for (const auto& command : Subcommands()) {
-    for (const int i : command.values) {
-      for (const auto& hostile : HostileTexts()) {
-        if (i == command.optional_sex && hostile.text.empty()) continue;
-        std::vector<std::string> args = command.valid;
-        args[i] = hostile.text;
-        ExpectRefused(args, std::string(hostile.what) + " as argument " + std::to_string(i));
-      }
+// One subcommand row per test, so that CTest runs the rows side by side.
+class HostileArgsByRow : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(HostileArgsByRow, EachArgumentReplacedByAHostileTextIsRefused) {
+  const Subcommand& command = Subcommands()[GetParam()];
+  for (const int i : command.values) {
+    for (const auto& hostile : HostileTexts()) {
+      if (i == command.optional_sex && hostile.text.empty()) continue;
+      std::vector<std::string> args = command.valid;
+      args[static_cast<std::size_t>(i)] = hostile.text;
+      ExpectRefused(args, std::string(hostile.what) + " as argument " + std::to_string(i));
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostileArgsByRow,
+                         ::testing::Range<std::size_t>(0, Subcommands().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& row) {
+                           return std::to_string(row.param) + "_" + Subcommands()[row.param].name;
+                         });
 
 TEST(HostileArgs, OptionsAndArgumentsOutOfPlaceAreRefused) {
   for (const auto& command : Subcommands()) {
