@@ -23,9 +23,9 @@ void BM_GetOneYearJQ_Fast(benchmark::State& state) {
     benchmark::DoNotOptimize(yaoyuan::GetOneYearJQ(year));
     year = year >= 9998 ? -999 : year + 37;
   }
-  state.counters["evaluations"] = benchmark::Counter(
-      static_cast<double>(yaoyuan::ApparentLongitudeEvaluations() - before),
-      benchmark::Counter::kAvgIterations);
+  state.counters["evaluations"] =
+      benchmark::Counter(static_cast<double>(yaoyuan::ApparentLongitudeEvaluations() - before),
+                         benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GetOneYearJQ_Fast)->Unit(benchmark::kMicrosecond);
 
@@ -36,9 +36,9 @@ void BM_GetOneYearJQ_Reference(benchmark::State& state) {
     benchmark::DoNotOptimize(yaoyuan::reference::GetOneYearJQ(year));
     year = year >= 9998 ? -999 : year + 37;
   }
-  state.counters["evaluations"] = benchmark::Counter(
-      static_cast<double>(yaoyuan::ApparentLongitudeEvaluations() - before),
-      benchmark::Counter::kAvgIterations);
+  state.counters["evaluations"] =
+      benchmark::Counter(static_cast<double>(yaoyuan::ApparentLongitudeEvaluations() - before),
+                         benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GetOneYearJQ_Reference)->Unit(benchmark::kMicrosecond);
 

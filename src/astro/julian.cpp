@@ -23,8 +23,6 @@ constexpr std::int64_t kNanosPerDay = 86'400 * kNanosPerSecond;
 // Day serials count days from 1970-01-01 (Gregorian), so that for Gregorian dates they agree
 // with std::chrono::local_days. Serial of 1582-10-15, the first Gregorian day (JDN 2299161).
 constexpr std::int64_t kFirstGregorianSerial = -141427;
-// JDN of serial 0.
-constexpr std::int64_t kJdnOfSerialZero = 2440588;
 
 constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));

@@ -17,10 +17,14 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
   const unsigned char c = byte(i);
   std::size_t n = 0;
   if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) n = 2;
-  else if (c >= 0xE0 && c <= 0xEF) n = 3;
-  else if (c >= 0xF0 && c <= 0xF4) n = 4;
-  else return 0;
+  if (c >= 0xC2 && c <= 0xDF)
+    n = 2;
+  else if (c >= 0xE0 && c <= 0xEF)
+    n = 3;
+  else if (c >= 0xF0 && c <= 0xF4)
+    n = 4;
+  else
+    return 0;
   if (i + n > s.size()) return 0;
   for (std::size_t k = 1; k < n; ++k) {
     if ((byte(i + k) & 0xC0) != 0x80) return 0;
@@ -88,11 +92,13 @@ void CheckCivilDate(int year, int month, int day) {
   }
   if (year == 1582 && month == 10 && day >= 5 && day <= 14) {
     throw UsageError(fmt::format(
-        "DAY: 1582-10-{:02} does not exist (the calendar went from 1582-10-04 to 1582-10-15)", day));
+        "DAY: 1582-10-{:02} does not exist (the calendar went from 1582-10-04 to 1582-10-15)",
+        day));
   }
   if (!IsCivilDate(year, month, day)) {
-    throw UsageError(fmt::format("DAY: {}-{:02}-{:02} does not exist in the {} calendar", year,
-                                 month, day, year < 1582 || (year == 1582 && month < 10) ? "Julian" : "Gregorian"));
+    throw UsageError(
+        fmt::format("DAY: {}-{:02}-{:02} does not exist in the {} calendar", year, month, day,
+                    year < 1582 || (year == 1582 && month < 10) ? "Julian" : "Gregorian"));
   }
 }
 

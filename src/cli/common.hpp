@@ -49,7 +49,7 @@ std::string QuoteArg(std::string_view text);
 // The subcommands.
 void AddPlaceCommand(CLI::App& app);
 void AddTermsCommand(CLI::App& app);
-void AddLunarCommands(CLI::App& app);   // lunar, moons
+void AddLunarCommands(CLI::App& app);  // lunar, moons
 void AddPillarsCommand(CLI::App& app);
 void AddChartCommand(CLI::App& app);
 void AddSolarCommand(CLI::App& app);

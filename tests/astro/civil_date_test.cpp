@@ -11,10 +11,10 @@ struct DateCase {
 
 TEST(IsCivilDate, FollowsTheCalendarInForce) {
   const DateCase cases[] = {
-      {2001, 2, 29, false}, {2000, 2, 29, true},  {1900, 2, 29, false}, {1500, 2, 29, true},
+      {2001, 2, 29, false}, {2000, 2, 29, true},  {1900, 2, 29, false},  {1500, 2, 29, true},
       {1582, 10, 4, true},  {1582, 10, 5, false}, {1582, 10, 14, false}, {1582, 10, 15, true},
-      {-1, 2, 29, false},   {0, 2, 29, true},     {-4, 2, 29, true},    {-100, 2, 29, true},
-      {2021, 4, 31, false}, {2021, 12, 31, true}, {2021, 13, 1, false}, {2021, 0, 1, false},
+      {-1, 2, 29, false},   {0, 2, 29, true},     {-4, 2, 29, true},     {-100, 2, 29, true},
+      {2021, 4, 31, false}, {2021, 12, 31, true}, {2021, 13, 1, false},  {2021, 0, 1, false},
       {2021, 1, 0, false},  {9999, 12, 31, true},
   };
   for (const auto& c : cases) {

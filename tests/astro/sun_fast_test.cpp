@@ -57,7 +57,7 @@ TEST(SunFastPath, LongitudeAndRateMatchTheStraightforwardEvaluation) {
 }
 
 TEST(SunFastPath, SolarTermsWithinANanodayOfTheReferenceSearch) {
-  const int years[] = {-999, -500, -1, 0, 100, 235, 236, 1000, 1582, 1583, 1900,
+  const int years[] = {-999, -500, -1,   0,    100,  235,  236,  1000, 1582, 1583, 1900,
                        2019, 2025, 2100, 3000, 4500, 6000, 7777, 9000, 9998, 9999};
   double worst = 0;
   for (int year : years) {
@@ -82,10 +82,12 @@ TEST(SunFastPath, OneTableEntryIsTheWholeTablesEntry) {
 #ifdef YAOYUAN_COUNT_EVALUATIONS
 TEST(SunFastPath, ATermTakesAFewEvaluations) {
   const auto before = yaoyuan::ApparentLongitudeEvaluations();
-  for (int year = -999; year <= 9999; year += 500) yaoyuan::GetOneYearJQ(year);
+  for (int year = -999; year <= 9999; year += 500)
+    yaoyuan::GetOneYearJQ(year);
   const auto fast = yaoyuan::ApparentLongitudeEvaluations() - before;
   const auto middle = yaoyuan::ApparentLongitudeEvaluations();
-  for (int year = -999; year <= 9999; year += 500) yaoyuan::reference::GetOneYearJQ(year);
+  for (int year = -999; year <= 9999; year += 500)
+    yaoyuan::reference::GetOneYearJQ(year);
   const auto reference = yaoyuan::ApparentLongitudeEvaluations() - middle;
   constexpr double kTerms = 22 * 25;
   EXPECT_LE(fast / kTerms, 3.0);

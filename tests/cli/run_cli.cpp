@@ -21,7 +21,8 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input,
   std::vector<std::string> argv_storage{YAOYUAN_CLI};
   argv_storage.insert(argv_storage.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  for (auto& a : argv_storage) argv.push_back(a.data());
+  for (auto& a : argv_storage)
+    argv.push_back(a.data());
   argv.push_back(nullptr);
 
   // A given entry replaces an inherited one of the same name (getenv reads the first match,
@@ -39,7 +40,8 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input,
   }
   env_storage.insert(env_storage.end(), environment.begin(), environment.end());
   std::vector<char*> envp;
-  for (auto& e : env_storage) envp.push_back(e.data());
+  for (auto& e : env_storage)
+    envp.push_back(e.data());
   envp.push_back(nullptr);
 
   int in[2], out[2], err[2];
@@ -93,8 +95,10 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input,
       char buffer[65536];
       const ssize_t k = read(fds[i].fd, buffer, sizeof buffer);
       if (k <= 0) {
-        if (fds[i].fd == out[0]) out_open = false;
-        else err_open = false;
+        if (fds[i].fd == out[0])
+          out_open = false;
+        else
+          err_open = false;
         continue;
       }
       (fds[i].fd == out[0] ? run.out : run.err).append(buffer, static_cast<std::size_t>(k));
