@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "astro/julian.hpp"
@@ -47,6 +48,15 @@ Bounds ToBeijing(double lo, double hi) {
   return {TD2UT(lo + kBeijing, false) - kSlack, TD2UT(hi + kBeijing, false) + kSlack};
 }
 
+// The table years over which the bounds are checked (tests); outside them every instant is
+// computed exactly, so results are right for any year, only slower.
+constexpr int kFirstBoundedYear = -1001;
+constexpr int kLastBoundedYear = 10000;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+bool Bounded(int tableYear) {
+  return tableYear >= kFirstBoundedYear && tableYear <= kLastBoundedYear;
+}
+
 std::int64_t TermKey(int year, int key) {
   return std::int64_t{year} * 32 + key;
 }
@@ -80,6 +90,7 @@ Bounds Almanac::TermBounds(int year, int key) {
   if (const auto found = terms_.find(TermKey(year, key)); found != terms_.end()) {
     return {found->second, found->second};
   }
+  if (!Bounded(year)) return {-kInfinity, kInfinity};
   const int searchYear = key == 1 ? year : year + 1;
   const double rough = detail::RoughTermTT(searchYear, SolarTermLongitude(key));
   const double bound = detail::TermErrorBound(searchYear);
@@ -110,7 +121,7 @@ Almanac::MoonState& Almanac::MoonEntry(int year, int index) {
       lo += std::min(0.0, drift - bound);
       hi += std::max(0.0, drift + bound);
     }
-    entry->second.bounds = ToBeijing(lo, hi);
+    entry->second.bounds = Bounded(year) ? ToBeijing(lo, hi) : Bounds{-kInfinity, kInfinity};
   }
   return entry->second;
 }
@@ -125,7 +136,7 @@ bool Almanac::RefineMoon(int year, int index) {
   const bool refined = year > 3000;
   const double k = FirstLunation(year) + (index - 1);
   const double x = YearSelecting(k);
-  if (state.level == 0 && refined) {
+  if (state.level == 0 && refined && Bounded(year)) {
     const double closed = CalcMoonS(x, 0) + RefinementDrift(x);
     const double bound = detail::MoonClosedFormErrorBound(year);
     state.bounds = ToBeijing(closed - bound, closed + bound);

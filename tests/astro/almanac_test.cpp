@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "astro/almanac.hpp"
@@ -91,6 +92,24 @@ TEST(AlmanacLunarDate, SameAsTheTableBasedDateOverWholeYearsAndRandomDays) {
         << d.year << "-" << d.month << "-" << d.day;
     EXPECT_EQ(yaoyuan::GetLunar(shared, d.year, d.month, d.day), reference)
         << d.year << "-" << d.month << "-" << d.day << " (shared almanac)";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Outside the years whose bounds are checked, the almanac computes every instant exactly, so
+// the lunar date is still the table-based one.
+TEST(AlmanacLunarDate, YearsBeyondTheCheckedBoundsAreComputedExactly) {
+  for (const int year : {-1686, -1200, 10500}) {
+    for (int month = 1; month <= 12; month += 3) {
+      yaoyuan::Almanac almanac;
+      EXPECT_TRUE(almanac.TermBounds(year, 1).lo == -std::numeric_limits<double>::infinity());
+      EXPECT_EQ(yaoyuan::GetLunar(almanac, year, month, 15),
+                yaoyuan::reference::GetLunar(year, month, 15))
+          << year << "-" << month << "-15";
+    }
   }
 }
 
