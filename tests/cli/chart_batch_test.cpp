@@ -14,15 +14,8 @@
 
 namespace {
 
+using yaoyuan::testing::OutputLines;
 using yaoyuan::testing::RunCli;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
 
 TEST(CliChartBatch, EachLineIsTheSingleChartAndBadLinesDoNotStopTheBatch) {
   const std::vector<std::vector<std::string>> moments = {
@@ -40,7 +33,7 @@ TEST(CliChartBatch, EachLineIsTheSingleChartAndBadLinesDoNotStopTheBatch) {
   input += "2020 13 1 1\n\n2021\t6\t15\t13\t男\r\n2021 2 29 1\n";
   const auto run = RunCli({"chart", "--batch", "-"}, input);
   EXPECT_EQ(run.status, 2) << run.err;
-  const auto lines = Lines(run.out);
+  const auto lines = OutputLines(run.out);
   ASSERT_EQ(lines.size(), moments.size() + 4);
   for (std::size_t i = 0; i < moments.size(); ++i) {
     std::vector<std::string> args = {"chart"};
@@ -67,7 +60,7 @@ TEST(CliChartBatch, AGoodFileExitsZeroAndAnUnreadableOneIsOneErrorLine) {
   std::ofstream(path) << "2021 6 15 13 男\n2000 1 1 0\n";
   const auto good = RunCli({"chart", "--batch", path.string()});
   EXPECT_EQ(good.status, 0) << good.err;
-  EXPECT_EQ(Lines(good.out).size(), 2u);
+  EXPECT_EQ(OutputLines(good.out).size(), 2u);
   std::filesystem::remove(path);
 
   for (const auto& args : std::vector<std::vector<std::string>>{
@@ -79,7 +72,7 @@ TEST(CliChartBatch, AGoodFileExitsZeroAndAnUnreadableOneIsOneErrorLine) {
     const auto run = RunCli(args, "2021 6 15 13\n");
     EXPECT_EQ(run.status, 2) << args.back();
     EXPECT_TRUE(run.out.empty()) << args.back();
-    EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+    EXPECT_EQ(OutputLines(run.err).size(), 1u) << run.err;
   }
 }
 

@@ -12,26 +12,9 @@
 namespace {
 
 using yaoyuan::testing::CliRun;
+using yaoyuan::testing::JoinArgs;
+using yaoyuan::testing::OutputLines;
 using yaoyuan::testing::RunCli;
-
-std::string Joined(const std::vector<std::string>& args) {
-  std::string text;
-  for (const auto& a : args)
-    text += (text.empty() ? "" : " ") + a;
-  return text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
 
 // Columns in a terminal of a text holding only ASCII and three-byte CJK characters.
 std::size_t Columns(const std::string& line) {
@@ -56,21 +39,21 @@ TEST(CliChartSquare, TextIsTheSquareOfTheChart) {
                                      std::to_string(c.day), std::to_string(c.hour)};
     if (!c.sex.empty()) args.push_back(c.sex);
     const CliRun run = RunCli(args);
-    ASSERT_EQ(run.status, 0) << Joined(args) << ": " << run.err;
+    ASSERT_EQ(run.status, 0) << JoinArgs(args) << ": " << run.err;
     const yaoyuan::ChartView view = yaoyuan::BuildChartView(c.year, c.month, c.day, c.hour, c.sex);
-    EXPECT_EQ(run.out, yaoyuan::ChartSquare(view)) << Joined(args);
+    EXPECT_EQ(run.out, yaoyuan::ChartSquare(view)) << JoinArgs(args);
     // As a reader sees it: a frame of even lines holding the centre and every entry.
-    const std::vector<std::string> lines = Lines(run.out);
+    const std::vector<std::string> lines = OutputLines(run.out);
     ASSERT_GT(lines.size(), 10u);
     for (const std::string& line : lines) {
-      EXPECT_EQ(Columns(line), Columns(lines[0])) << Joined(args) << ": " << line;
+      EXPECT_EQ(Columns(line), Columns(lines[0])) << JoinArgs(args) << ": " << line;
     }
-    for (const std::string& line : Lines(view.centre)) {
-      EXPECT_NE(run.out.find(line), std::string::npos) << Joined(args) << ": " << line;
+    for (const std::string& line : OutputLines(view.centre)) {
+      EXPECT_NE(run.out.find(line), std::string::npos) << JoinArgs(args) << ": " << line;
     }
     for (const std::string& text : view.texts) {
-      for (const std::string& entry : Lines(text)) {
-        EXPECT_NE(run.out.find("| " + entry + " "), std::string::npos) << Joined(args) << entry;
+      for (const std::string& entry : OutputLines(text)) {
+        EXPECT_NE(run.out.find("| " + entry + " "), std::string::npos) << JoinArgs(args) << entry;
       }
     }
   }
@@ -80,8 +63,8 @@ TEST(CliChartSquare, ListingStaysAvailable) {
   const CliRun run = RunCli({"chart", "1984", "2", "4", "24", "男", "--list"});
   ASSERT_EQ(run.status, 0) << run.err;
   const yaoyuan::ChartView view = yaoyuan::BuildChartView(1984, 2, 4, 24, "男");
-  const std::vector<std::string> lines = Lines(run.out);
-  const std::vector<std::string> centre = Lines(view.centre);
+  const std::vector<std::string> lines = OutputLines(run.out);
+  const std::vector<std::string> centre = OutputLines(view.centre);
   ASSERT_EQ(lines.size(), centre.size() + 12) << run.out;
   EXPECT_EQ(lines[0], "1984年2月4日24点 男");
   EXPECT_EQ(lines[centre.size()].substr(0, 4), "亥:");
@@ -112,10 +95,10 @@ TEST(CliChartLunar, ChartOfALunarBirthDateIsTheChartOfItsCivilDate) {
       }
       const CliRun byLunar = RunCli(lunar);
       const CliRun byCivil = RunCli(civil);
-      ASSERT_EQ(byLunar.status, 0) << Joined(lunar) << ": " << byLunar.err;
-      ASSERT_EQ(byCivil.status, 0) << Joined(civil) << ": " << byCivil.err;
+      ASSERT_EQ(byLunar.status, 0) << JoinArgs(lunar) << ": " << byLunar.err;
+      ASSERT_EQ(byCivil.status, 0) << JoinArgs(civil) << ": " << byCivil.err;
       // The JSON's "input" is the civil date used, so even it is the same.
-      EXPECT_EQ(byLunar.out, byCivil.out) << Joined(lunar) << " against " << Joined(civil);
+      EXPECT_EQ(byLunar.out, byCivil.out) << JoinArgs(lunar) << " against " << JoinArgs(civil);
     }
   }
 }
@@ -144,11 +127,11 @@ TEST(CliChartLunar, BadInputIsOneErrorLineAndNoOutput) {
     std::vector<std::string> args = {"chart"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const CliRun run = RunCli(args);
-    EXPECT_EQ(run.status, 2) << Joined(args);
-    EXPECT_EQ(run.out, "") << Joined(args);
-    ASSERT_FALSE(run.err.empty()) << Joined(args);
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << Joined(args) << ": " << run.err;
-    EXPECT_NE(run.err.find(c.inMessage), std::string::npos) << Joined(args) << ": " << run.err;
+    EXPECT_EQ(run.status, 2) << JoinArgs(args);
+    EXPECT_EQ(run.out, "") << JoinArgs(args);
+    ASSERT_FALSE(run.err.empty()) << JoinArgs(args);
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << JoinArgs(args) << ": " << run.err;
+    EXPECT_NE(run.err.find(c.inMessage), std::string::npos) << JoinArgs(args) << ": " << run.err;
   }
 }
 

@@ -16,6 +16,8 @@ namespace {
 
 using nlohmann::ordered_json;
 using yaoyuan::testing::CliRun;
+using yaoyuan::testing::JoinArgs;
+using yaoyuan::testing::OutputLines;
 using yaoyuan::testing::RunCli;
 
 std::vector<std::string> Keys(const ordered_json& object) {
@@ -23,21 +25,6 @@ std::vector<std::string> Keys(const ordered_json& object) {
   for (const auto& item : object.items())
     keys.push_back(item.key());
   return keys;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
-
-std::string Joined(const std::vector<std::string>& args) {
-  std::string text;
-  for (const auto& a : args)
-    text += (text.empty() ? "" : " ") + a;
-  return text;
 }
 
 TEST(CliPillars, TextAndJson) {
@@ -53,14 +40,14 @@ TEST(CliPillars, TextAndJson) {
     std::vector<std::string> command = {"pillars"};
     command.insert(command.end(), args.begin(), args.end());
     const CliRun text = RunCli(command);
-    EXPECT_EQ(text.status, 0) << Joined(args) << ": " << text.err;
-    EXPECT_EQ(text.out, p.YGZ + " " + p.MGZ + " " + p.DGZ + " " + p.HGZ + "\n") << Joined(args);
+    EXPECT_EQ(text.status, 0) << JoinArgs(args) << ": " << text.err;
+    EXPECT_EQ(text.out, p.YGZ + " " + p.MGZ + " " + p.DGZ + " " + p.HGZ + "\n") << JoinArgs(args);
     command.push_back("--json");
     const CliRun json = RunCli(command);
-    EXPECT_EQ(json.status, 0) << Joined(args) << ": " << json.err;
+    EXPECT_EQ(json.status, 0) << JoinArgs(args) << ": " << json.err;
     EXPECT_EQ(json.out, "{\"year\":\"" + p.YGZ + "\",\"month\":\"" + p.MGZ + "\",\"day\":\"" +
                             p.DGZ + "\",\"hour\":\"" + p.HGZ + "\"}\n")
-        << Joined(args);
+        << JoinArgs(args);
   }
   // After 立春 2020: a 庚子 year and its 戊寅 month.
   EXPECT_EQ(RunCli({"pillars", "2020", "2", "10", "12"}).out.substr(0, 14), "庚子 戊寅 ");
@@ -79,7 +66,7 @@ TEST(CliChart, JsonHoldsTheWholeChartInTheDocumentedOrder) {
     if (!c.sex.empty()) args.push_back(c.sex);
     args.push_back("--json");
     const CliRun run = RunCli(args);
-    ASSERT_EQ(run.status, 0) << Joined(args) << ": " << run.err;
+    ASSERT_EQ(run.status, 0) << JoinArgs(args) << ": " << run.err;
     ASSERT_EQ(run.out.find('\n'), run.out.size() - 1) << "one line: " << run.out;
     const ordered_json out = ordered_json::parse(run.out);
     const yaoyuan::ChartView view = yaoyuan::BuildChartView(c.year, c.month, c.day, c.hour, c.sex);
@@ -87,37 +74,37 @@ TEST(CliChart, JsonHoldsTheWholeChartInTheDocumentedOrder) {
 
     EXPECT_EQ(Keys(out), (std::vector<std::string>{"input", "pillars", "lunar", "life", "body",
                                                    "palaces", "centre"}))
-        << Joined(args);
+        << JoinArgs(args);
     EXPECT_EQ(out["input"].dump(), ordered_json({{"year", c.year},
                                                  {"month", c.month},
                                                  {"day", c.day},
                                                  {"hour", c.hour},
                                                  {"sex", c.sex}})
                                        .dump())
-        << Joined(args);
+        << JoinArgs(args);
     EXPECT_EQ(
         out["pillars"].dump(),
         ordered_json(
             {{"year", chart.Ygz}, {"month", chart.Mgz}, {"day", chart.Dgz}, {"hour", chart.Hgz}})
             .dump())
-        << Joined(args);
+        << JoinArgs(args);
     EXPECT_EQ(out["lunar"].dump(), ordered_json({{"month", view.lunar.month},
                                                  {"day", view.lunar.day},
                                                  {"leap", view.lunar.leap},
                                                  {"text", chart.Moons}})
                                        .dump())
-        << Joined(args);
-    EXPECT_EQ(out["life"], chart.Mg) << Joined(args);
-    EXPECT_EQ(out["body"], chart.Sg) << Joined(args);
+        << JoinArgs(args);
+    EXPECT_EQ(out["life"], chart.Mg) << JoinArgs(args);
+    EXPECT_EQ(out["body"], chart.Sg) << JoinArgs(args);
     EXPECT_EQ(Keys(out["palaces"]), (std::vector<std::string>{"亥", "子", "丑", "寅", "卯", "辰",
                                                               "巳", "午", "未", "申", "酉", "戌"}))
-        << Joined(args);
+        << JoinArgs(args);
     for (std::size_t i = 0; i < yaoyuan::kPalaceBranches.size(); ++i) {
       const std::string branch(yaoyuan::kPalaceBranches[i]);
       EXPECT_EQ(out["palaces"][branch].get<std::vector<std::string>>(), view.palaces.At(i))
-          << Joined(args) << " " << branch;
+          << JoinArgs(args) << " " << branch;
     }
-    EXPECT_EQ(out["centre"], view.centre) << Joined(args);
+    EXPECT_EQ(out["centre"], view.centre) << JoinArgs(args);
   }
   // The design's worked leap month.
   const ordered_json leap =
@@ -129,8 +116,8 @@ TEST(CliChart, ListingIsTheCentreThenOneLinePerPalace) {
   const CliRun run = RunCli({"chart", "1984", "2", "4", "24", "男", "--list"});
   ASSERT_EQ(run.status, 0) << run.err;
   const yaoyuan::ChartView view = yaoyuan::BuildChartView(1984, 2, 4, 24, "男");
-  const std::vector<std::string> centre = Lines(view.centre);
-  const std::vector<std::string> lines = Lines(run.out);
+  const std::vector<std::string> centre = OutputLines(view.centre);
+  const std::vector<std::string> lines = OutputLines(run.out);
   ASSERT_EQ(lines.size(), centre.size() + 12) << run.out;
   ASSERT_EQ(run.out.back(), '\n');
   for (std::size_t i = 0; i < centre.size(); ++i)
@@ -187,10 +174,10 @@ TEST(CliChart, BadInputIsOneErrorLineAndNoOutput) {
       std::vector<std::string> withFlag = args;
       if (json) withFlag.push_back("--json");
       const CliRun run = RunCli(withFlag);
-      EXPECT_EQ(run.status, 2) << Joined(withFlag);
-      EXPECT_TRUE(run.out.empty()) << Joined(withFlag) << ": " << run.out;
-      ASSERT_FALSE(run.err.empty()) << Joined(withFlag);
-      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << Joined(withFlag) << ": " << run.err;
+      EXPECT_EQ(run.status, 2) << JoinArgs(withFlag);
+      EXPECT_TRUE(run.out.empty()) << JoinArgs(withFlag) << ": " << run.out;
+      ASSERT_FALSE(run.err.empty()) << JoinArgs(withFlag);
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << JoinArgs(withFlag) << ": " << run.err;
     }
   }
 }
@@ -203,8 +190,8 @@ TEST(CliChart, NegativeYearsAndTheEndsOfTheRange) {
                                              {"chart", "1582", "10", "15", "12"},
                                              {"pillars", "-4", "2", "29", "0"}}) {
     const CliRun run = RunCli(args);
-    EXPECT_EQ(run.status, 0) << Joined(args) << ": " << run.err;
-    EXPECT_FALSE(run.out.empty()) << Joined(args);
+    EXPECT_EQ(run.status, 0) << JoinArgs(args) << ": " << run.err;
+    EXPECT_FALSE(run.out.empty()) << JoinArgs(args);
   }
 }
 

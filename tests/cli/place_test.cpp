@@ -14,6 +14,7 @@
 namespace {
 
 using ::testing::ElementsAre;
+using yaoyuan::testing::OutputLines;
 using yaoyuan::testing::RunCli;
 using Json = nlohmann::ordered_json;
 
@@ -28,14 +29,6 @@ std::vector<std::string> Pillars() {
   for (int k = 0; k < 60; ++k)
     out.push_back(std::string(stems[k % 10]) + branches[k % 12]);
   return out;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
 }
 
 TEST(CliPlace, ExampleAsJson) {
@@ -63,7 +56,7 @@ TEST(CliPlace, ExampleAsJson) {
 TEST(CliPlace, ExampleAsText) {
   const auto run = RunCli({"place", "甲子", "丙寅", "甲子", "1", "男"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto lines = Lines(run.out);
+  const auto lines = OutputLines(run.out);
   ASSERT_EQ(lines.size(), 13u) << run.out;
   EXPECT_EQ(lines[0], "命宫:卯 身宫:子");
   EXPECT_EQ(lines[1], "亥:天贯(旺) 男女 天异 81-90 2,14,26,38,50,62,74,86");
@@ -93,7 +86,7 @@ TEST(CliPlace, TextAndJsonShowWhatTheCorePlaces) {
     ASSERT_EQ(text.status, 0) << where << ": " << text.err;
     ASSERT_EQ(json.status, 0) << where << ": " << json.err;
 
-    const auto lines = Lines(text.out);
+    const auto lines = OutputLines(text.out);
     ASSERT_EQ(lines.size(), 13u) << where;
     EXPECT_EQ(lines[0], "命宫:" + stars.Mg + " 身宫:" + stars.Sg) << where;
     const Json j = Json::parse(json.out);

@@ -18,4 +18,10 @@ struct CliRun {
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "",
               const std::vector<std::string>& environment = {});
 
+// The lines of a program's output, without their line feeds.
+std::vector<std::string> OutputLines(const std::string& text);
+
+// Arguments joined by spaces, to name a command line in a failure message.
+std::string JoinArgs(const std::vector<std::string>& args);
+
 }  // namespace yaoyuan::testing

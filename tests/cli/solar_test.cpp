@@ -14,14 +14,8 @@ namespace {
 
 using nlohmann::ordered_json;
 using yaoyuan::testing::CliRun;
+using yaoyuan::testing::JoinArgs;
 using yaoyuan::testing::RunCli;
-
-std::string Joined(const std::vector<std::string>& args) {
-  std::string text;
-  for (const auto& a : args)
-    text += (text.empty() ? "" : " ") + a;
-  return text;
-}
 
 TEST(CliSolar, CivilDateOfALunarDate) {
   struct Case {
@@ -40,17 +34,17 @@ TEST(CliSolar, CivilDateOfALunarDate) {
     std::vector<std::string> args = {"solar"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const CliRun text = RunCli(args);
-    ASSERT_EQ(text.status, 0) << Joined(args) << ": " << text.err;
+    ASSERT_EQ(text.status, 0) << JoinArgs(args) << ": " << text.err;
     char want[32];
     std::snprintf(want, sizeof want, "%d-%02d-%02d\n", c.year, c.month, c.day);
-    EXPECT_EQ(text.out, want) << Joined(args);
-    EXPECT_EQ(text.err, "") << Joined(args);
+    EXPECT_EQ(text.out, want) << JoinArgs(args);
+    EXPECT_EQ(text.err, "") << JoinArgs(args);
     args.push_back("--json");
     const CliRun json = RunCli(args);
-    ASSERT_EQ(json.status, 0) << Joined(args) << ": " << json.err;
+    ASSERT_EQ(json.status, 0) << JoinArgs(args) << ": " << json.err;
     EXPECT_EQ(json.out,
               ordered_json({{"year", c.year}, {"month", c.month}, {"day", c.day}}).dump() + "\n")
-        << Joined(args);
+        << JoinArgs(args);
   }
 }
 
@@ -69,13 +63,13 @@ TEST(CliSolar, AnswersReadBackThroughTheLunarCalendar) {
                                      std::to_string(c.day), "--json"};
     if (c.leap) args.push_back("--leap");
     const CliRun run = RunCli(args);
-    ASSERT_EQ(run.status, 0) << Joined(args) << ": " << run.err;
+    ASSERT_EQ(run.status, 0) << JoinArgs(args) << ": " << run.err;
     const ordered_json out = ordered_json::parse(run.out);
     const yaoyuan::LunarDate lunar =
         yaoyuan::GetLunar(out["year"].get<int>(), out["month"].get<int>(), out["day"].get<int>());
-    EXPECT_EQ(lunar.month, c.month) << Joined(args) << " → " << run.out;
-    EXPECT_EQ(lunar.day, c.day) << Joined(args) << " → " << run.out;
-    EXPECT_EQ(lunar.leap, c.leap) << Joined(args) << " → " << run.out;
+    EXPECT_EQ(lunar.month, c.month) << JoinArgs(args) << " → " << run.out;
+    EXPECT_EQ(lunar.day, c.day) << JoinArgs(args) << " → " << run.out;
+    EXPECT_EQ(lunar.leap, c.leap) << JoinArgs(args) << " → " << run.out;
   }
 }
 
@@ -108,12 +102,12 @@ TEST(CliSolar, LunarDatesThatDoNotExistAreOneErrorLine) {
       args.insert(args.end(), c.args.begin(), c.args.end());
       if (json) args.push_back("--json");
       const CliRun run = RunCli(args);
-      EXPECT_EQ(run.status, 2) << Joined(args);
-      EXPECT_EQ(run.out, "") << Joined(args);
-      ASSERT_FALSE(run.err.empty()) << Joined(args);
-      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << Joined(args) << ": " << run.err;
+      EXPECT_EQ(run.status, 2) << JoinArgs(args);
+      EXPECT_EQ(run.out, "") << JoinArgs(args);
+      ASSERT_FALSE(run.err.empty()) << JoinArgs(args);
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << JoinArgs(args) << ": " << run.err;
       EXPECT_NE(run.err.find(c.inMessage), std::string::npos)
-          << Joined(args) << ": " << run.err << " lacks " << c.inMessage;
+          << JoinArgs(args) << ": " << run.err << " lacks " << c.inMessage;
     }
   }
 }

@@ -12,16 +12,8 @@
 
 namespace {
 
+using yaoyuan::testing::OutputLines;
 using yaoyuan::testing::RunCli;
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line))
-    lines.push_back(line);
-  return lines;
-}
 
 const char* const kNames[24] = {"小寒", "大寒", "立春", "雨水", "惊蛰", "春分", "清明", "谷雨",
                                 "立夏", "小满", "芒种", "夏至", "小暑", "大暑", "立秋", "处暑",
@@ -33,7 +25,7 @@ TEST(CliTerms, ListsTheTermsOfTheCivilYear) {
   const auto run = RunCli({"terms", "2020"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.err.empty());
-  const auto lines = SplitLines(run.out);
+  const auto lines = OutputLines(run.out);
   ASSERT_EQ(lines.size(), 24u) << run.out;
   for (int i = 0; i < 24; ++i) {
     const std::string head = std::string(kNames[i]) + " " + std::to_string(kLongitudes[i]) + " ";
@@ -63,7 +55,7 @@ TEST(CliTerms, JsonCarriesTheJulianDaysExactly) {
   const auto run = RunCli({"terms", "2020", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto text = RunCli({"terms", "2020"});
-  const auto lines = SplitLines(text.out);
+  const auto lines = OutputLines(text.out);
   const auto terms = nlohmann::ordered_json::parse(run.out);
   ASSERT_TRUE(terms.is_array());
   ASSERT_EQ(terms.size(), 24u);
@@ -92,7 +84,7 @@ TEST(CliTerms, CoversTheWholeRangeOfYears) {
   for (const auto& c : cases) {
     const auto run = RunCli({"terms", c.year});
     ASSERT_EQ(run.status, 0) << c.year << ": " << run.err;
-    const auto lines = SplitLines(run.out);
+    const auto lines = OutputLines(run.out);
     ASSERT_EQ(lines.size(), 24u) << c.year;
     // The terms between the first and the last fall in the civil year. The first and the last
     // are the crossings nearest 3 January and 18 December, which can lie a few days across

@@ -28,14 +28,8 @@ namespace {
 
 using yaoyuan::TMainForm;
 using yaoyuan::testing::CliRun;
+using yaoyuan::testing::JoinArgs;
 using yaoyuan::testing::RunCli;
-
-std::string Joined(const std::vector<std::string>& args) {
-  std::string text;
-  for (const auto& a : args)
-    text += (text.empty() ? "" : " ") + a;
-  return text;
-}
 
 struct Birth {
   int year, month, day, hour;
@@ -147,14 +141,14 @@ TEST_F(ChartPictureTest, PictureIsTheWindowForTheSameInputs) {
     const std::string path = PathOf("chart.png");
     args.insert(args.end(), {"--png", path});
     const CliRun run = RunCli(args);
-    ASSERT_EQ(run.status, 0) << Joined(args) << ": " << run.err;
-    EXPECT_EQ(run.out, "") << Joined(args);
-    EXPECT_EQ(run.err, "") << Joined(args);
+    ASSERT_EQ(run.status, 0) << JoinArgs(args) << ": " << run.err;
+    EXPECT_EQ(run.out, "") << JoinArgs(args);
+    EXPECT_EQ(run.err, "") << JoinArgs(args);
     const QImage picture = Load(QString::fromStdString(path));
-    ASSERT_EQ(picture.size(), QSize(900, 900)) << Joined(args);
+    ASSERT_EQ(picture.size(), QSize(900, 900)) << JoinArgs(args);
     const QImage window = WindowPicture(b);
     ASSERT_EQ(window.size(), QSize(900, 900));
-    EXPECT_EQ(DifferingPixels(picture, window), 0) << Joined(args);
+    EXPECT_EQ(DifferingPixels(picture, window), 0) << JoinArgs(args);
     EXPECT_EQ(Entries(), QStringList{"chart.png"}) << "nothing else left in the folder";
   }
 }
@@ -165,7 +159,7 @@ TEST_F(ChartPictureTest, LunarBirthDateGivesThePictureOfItsCivilDate) {
   const std::vector<std::string> args = {"chart",  "--lunar", "2020", "4",     "1",
                                          "--leap", "13",      "女",   "--png", path};
   const CliRun run = RunCli(args);
-  ASSERT_EQ(run.status, 0) << Joined(args) << ": " << run.err;
+  ASSERT_EQ(run.status, 0) << JoinArgs(args) << ": " << run.err;
   const QImage picture = Load(QString::fromStdString(path));
   ASSERT_EQ(picture.size(), QSize(900, 900));
   EXPECT_EQ(DifferingPixels(picture, WindowPicture({2020, 5, 23, 13, "女"})), 0);
@@ -210,7 +204,7 @@ TEST_F(ChartPictureTest, EveryScaleGivesItsSize) {
     const std::vector<std::string> args = {
         "chart", "2000", "1", "1", "0", "--png", path, "--scale", std::to_string(scale)};
     const CliRun run = RunCli(args);
-    ASSERT_EQ(run.status, 0) << Joined(args) << ": " << run.err;
+    ASSERT_EQ(run.status, 0) << JoinArgs(args) << ": " << run.err;
     EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(900 * scale, 900 * scale));
   }
 }
@@ -268,13 +262,13 @@ TEST_F(ChartPictureTest, UnwritablePathsAreOneErrorLineAndLeaveNoFile) {
   for (const Case& c : cases) {
     const std::vector<std::string> args = {"chart", "2020", "5", "23", "13", "--png", c.path};
     const CliRun run = RunCli(args);
-    EXPECT_EQ(run.status, 2) << Joined(args);
-    EXPECT_EQ(run.out, "") << Joined(args);
-    ASSERT_FALSE(run.err.empty()) << Joined(args);
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << Joined(args) << ": " << run.err;
-    EXPECT_NE(run.err.find(c.inMessage), std::string::npos) << Joined(args) << ": " << run.err;
-    EXPECT_EQ(Entries(), before) << Joined(args);
-    EXPECT_TRUE(QDir(folder_.filePath("sub")).isEmpty()) << Joined(args);
+    EXPECT_EQ(run.status, 2) << JoinArgs(args);
+    EXPECT_EQ(run.out, "") << JoinArgs(args);
+    ASSERT_FALSE(run.err.empty()) << JoinArgs(args);
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << JoinArgs(args) << ": " << run.err;
+    EXPECT_NE(run.err.find(c.inMessage), std::string::npos) << JoinArgs(args) << ": " << run.err;
+    EXPECT_EQ(Entries(), before) << JoinArgs(args);
+    EXPECT_TRUE(QDir(folder_.filePath("sub")).isEmpty()) << JoinArgs(args);
   }
   EXPECT_FALSE(QFile::exists("/proc/chart.png"));
 }
@@ -297,12 +291,12 @@ TEST_F(ChartPictureTest, FailureLeavesAnEarlierFileAsItWas) {
   };
   for (const auto& args : refused) {
     const CliRun run = RunCli(args);
-    EXPECT_EQ(run.status, 2) << Joined(args);
-    EXPECT_EQ(run.out, "") << Joined(args);
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << Joined(args) << ": " << run.err;
+    EXPECT_EQ(run.status, 2) << JoinArgs(args);
+    EXPECT_EQ(run.out, "") << JoinArgs(args);
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << JoinArgs(args) << ": " << run.err;
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("an earlier file")) << Joined(args);
+    EXPECT_EQ(file.readAll(), QByteArray("an earlier file")) << JoinArgs(args);
   }
   EXPECT_EQ(Entries(), QStringList{"kept.png"});
   // A good run replaces it whole.
