@@ -4,9 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "chart/chart_text.hpp"
+#include "cli/json_writer.hpp"
 
 namespace yaoyuan::cli {
 
@@ -25,12 +24,14 @@ BirthInput ParseBirthInput(std::string_view year, std::string_view month, std::s
                            std::string_view hour, std::string_view sex = "");
 
 // {"year":…,"month":…,"day":…,"hour":…} of four pillar texts.
-nlohmann::ordered_json PillarsJson(const std::string& year, const std::string& month,
-                                   const std::string& day, const std::string& hour);
+void WritePillarsJson(JsonWriter& json, std::string_view year, std::string_view month,
+                      std::string_view day, std::string_view hour);
 
 // The chart as one JSON object: input, pillars, lunar date, life and body palaces, the
-// twelve marked palace lists 亥 … 戌 and the centre text.
-nlohmann::ordered_json ChartJson(const BirthInput& input, const ChartView& view);
+// twelve marked palace lists 亥 … 戌 and the centre text. chart --json and every line of
+// chart --batch are written by this one function (chart_json.cpp): a new member of the
+// chart's JSON is added there, once, for both.
+void WriteChartJson(JsonWriter& json, const BirthInput& input, const ChartView& view);
 
 // The chart as lines of text: the centre text, then one line per palace 亥 … 戌 (branch,
 // colon, the entries separated by spaces). Ends with a line feed.

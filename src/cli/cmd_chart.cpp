@@ -14,6 +14,7 @@
 #include "cli/chart_picture.hpp"
 #include "cli/common.hpp"
 #include "cli/lunar_input.hpp"
+#include "cli/output.hpp"
 
 namespace yaoyuan::cli {
 
@@ -27,40 +28,6 @@ BirthInput ParseBirthInput(std::string_view year, std::string_view month, std::s
   input.hour = ParseInt("HOUR", hour, 0, 24);
   input.sex = ParseSex(sex);
   return input;
-}
-
-nlohmann::ordered_json PillarsJson(const std::string& year, const std::string& month,
-                                   const std::string& day, const std::string& hour) {
-  nlohmann::ordered_json pillars;
-  pillars["year"] = year;
-  pillars["month"] = month;
-  pillars["day"] = day;
-  pillars["hour"] = hour;
-  return pillars;
-}
-
-nlohmann::ordered_json ChartJson(const BirthInput& input, const ChartView& view) {
-  const Yaoyuan& chart = view.record;
-  nlohmann::ordered_json out;
-  out["input"] = {{"year", input.year},
-                  {"month", input.month},
-                  {"day", input.day},
-                  {"hour", input.hour},
-                  {"sex", input.sex}};
-  out["pillars"] = PillarsJson(chart.Ygz, chart.Mgz, chart.Dgz, chart.Hgz);
-  out["lunar"] = {{"month", view.lunar.month},
-                  {"day", view.lunar.day},
-                  {"leap", view.lunar.leap},
-                  {"text", chart.Moons}};
-  out["life"] = chart.Mg;
-  out["body"] = chart.Sg;
-  nlohmann::ordered_json palaces = nlohmann::ordered_json::object();
-  for (std::size_t i = 0; i < kPalaceBranches.size(); ++i) {
-    palaces[std::string(kPalaceBranches[i])] = view.palaces.At(i);
-  }
-  out["palaces"] = std::move(palaces);
-  out["centre"] = view.centre;
-  return out;
 }
 
 std::string ChartListing(const ChartView& view) {
@@ -80,6 +47,9 @@ std::string ChartListing(const ChartView& view) {
 
 namespace {
 
+// The most threads a batch takes.
+constexpr int kMaxJobs = 1024;
+
 struct ChartArgs {
   std::string year, month, day, hour, sex;
   bool json = false;
@@ -89,9 +59,11 @@ struct ChartArgs {
   std::string png;
   std::string scale;
   std::string batch;
+  std::string jobs;
   CLI::Option* pngOption = nullptr;
   CLI::Option* scaleOption = nullptr;
   CLI::Option* batchOption = nullptr;
+  CLI::Option* jobsOption = nullptr;
   std::vector<CLI::Option*> moment;  // YEAR MONTH DAY HOUR SEX
 };
 
@@ -117,8 +89,13 @@ void RunChart(const ChartArgs& args) {
           "--batch: prints one JSON object per line; --list, --lunar, --leap, "
           "--png and --scale do not go with it");
     }
-    RunChartBatch(args.batch);
+    BatchOptions options;
+    options.jobs = args.jobsOption->count() > 0 ? ParseInt("--jobs", args.jobs, 1, kMaxJobs) : 0;
+    RunChartBatch(args.batch, options);
     return;
+  }
+  if (args.jobsOption->count() > 0) {
+    throw UsageError("--jobs: the threads of a batch; give --batch FILE with it");
   }
   for (std::size_t i = 0; i + 1 < args.moment.size(); ++i) {
     if (args.moment[i]->count() == 0) {
@@ -143,7 +120,11 @@ void RunChart(const ChartArgs& args) {
     WriteChartPicture(input.year, input.month, input.day, input.hour, input.sex, scale, args.png);
   }
   if (args.json) {
-    std::cout << ChartJson(input, view).dump() << '\n';
+    std::string line;
+    JsonWriter json(line);
+    WriteChartJson(json, input, view);
+    line += '\n';
+    StandardOutput::Write(line);
   } else if (args.list) {
     std::cout << ChartListing(view);
   } else if (!picture) {
@@ -189,6 +170,11 @@ void AddChartCommand(CLI::App& app) {
       "Chart every line of FILE (- for standard input), one moment a line as YEAR MONTH DAY "
       "HOUR [SEX]: one JSON object per line, {\"error\":…,\"line\":N} for a bad one");
   args->batchOption->type_name("FILE");
+  args->jobsOption = cmd->add_option(
+      "--jobs", args->jobs,
+      "With --batch: chart on N threads (1 … 1024; default: one per core); the lines come out "
+      "in the input's order whatever N");
+  args->jobsOption->type_name("N");
   cmd->callback([args]() { RunChart(*args); });
 }
 

@@ -21,7 +21,10 @@ void RunPillars(const PillarsArgs& args) {
   const BirthInput input = ParseBirthInput(args.year, args.month, args.day, args.hour);
   const GanZhi p = NewGanZhi(input.year, input.month, input.day, input.hour);
   if (args.json) {
-    std::cout << PillarsJson(p.YGZ, p.MGZ, p.DGZ, p.HGZ).dump() << '\n';
+    std::string line;
+    JsonWriter json(line);
+    WritePillarsJson(json, p.YGZ, p.MGZ, p.DGZ, p.HGZ);
+    std::cout << line << '\n';
   } else {
     std::cout << p.YGZ << ' ' << p.MGZ << ' ' << p.DGZ << ' ' << p.HGZ << '\n';
   }

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// The chart's JSON, written once for chart --json and for every line of chart --batch.
+#include <cstddef>
+#include <string>
+
+#include "chart/g12.hpp"
+#include "cli/chart_output.hpp"
+
+namespace yaoyuan::cli {
+
+void WritePillarsJson(JsonWriter& json, std::string_view year, std::string_view month,
+                      std::string_view day, std::string_view hour) {
+  json.BeginObject()
+      .Member("year", year)
+      .Member("month", month)
+      .Member("day", day)
+      .Member("hour", hour)
+      .EndObject();
+}
+
+void WriteChartJson(JsonWriter& json, const BirthInput& input, const ChartView& view) {
+  const Yaoyuan& chart = view.record;
+  json.BeginObject();
+  json.Key("input")
+      .BeginObject()
+      .Member("year", input.year)
+      .Member("month", input.month)
+      .Member("day", input.day)
+      .Member("hour", input.hour)
+      .Member("sex", input.sex)
+      .EndObject();
+  json.Key("pillars");
+  WritePillarsJson(json, chart.Ygz, chart.Mgz, chart.Dgz, chart.Hgz);
+  json.Key("lunar")
+      .BeginObject()
+      .Member("month", view.lunar.month)
+      .Member("day", view.lunar.day)
+      .Member("leap", view.lunar.leap)
+      .Member("text", chart.Moons)
+      .EndObject();
+  json.Member("life", chart.Mg);
+  json.Member("body", chart.Sg);
+  json.Key("palaces").BeginObject();
+  for (std::size_t i = 0; i < kPalaceBranches.size(); ++i) {
+    json.Key(kPalaceBranches[i]).StringArray(view.palaces.At(i));
+  }
+  json.EndObject();
+  json.Member("centre", view.centre);
+  json.EndObject();
+}
+
+}  // namespace yaoyuan::cli

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+#include "cli/output.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <iostream>
+#include <streambuf>
+#include <system_error>
+
+namespace yaoyuan::cli {
+
+namespace {
+
+// A stream buffer over a file descriptor that remembers the first failed write.
+class DescriptorBuffer : public std::streambuf {
+ public:
+  explicit DescriptorBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+
+  int error() const { return error_; }
+
+  // Sends the buffer; false once a write has failed (what is left is dropped).
+  bool Drain() {
+    const char* p = pbase();
+    const char* end = pptr();
+    while (error_ == 0 && p < end) {
+      const ssize_t n = ::write(fd_, p, static_cast<std::size_t>(end - p));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        error_ = errno;
+      } else if (n == 0) {
+        error_ = EIO;
+      } else {
+        p += n;
+      }
+    }
+    setp(buffer_, buffer_ + sizeof buffer_);
+    return error_ == 0;
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!Drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    std::streamsize done = 0;
+    while (done < n) {
+      if (pptr() == epptr() && !Drain()) return done;
+      const std::streamsize room = epptr() - pptr();
+      const std::streamsize k = std::min(room, n - done);
+      traits_type::copy(pptr(), s + done, static_cast<std::size_t>(k));
+      pbump(static_cast<int>(k));
+      done += k;
+    }
+    return done;
+  }
+
+  int sync() override { return Drain() ? 0 : -1; }
+
+ private:
+  int fd_;
+  int error_ = 0;
+  char buffer_[1 << 16];
+};
+
+DescriptorBuffer& Buffer() {
+  static DescriptorBuffer buffer(STDOUT_FILENO);
+  return buffer;
+}
+
+bool standardInputClosed = false;
+
+// Opens /dev/null on a closed descriptor, the other way round from its use.
+bool ReopenClosed(int fd, int flags) {
+  if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) return false;
+  // The lowest free descriptor is taken, which is fd when the lower ones are open.
+  const int opened = ::open("/dev/null", flags);
+  if (opened >= 0 && opened != fd) {
+    ::dup2(opened, fd);
+    ::close(opened);
+  }
+  return true;
+}
+
+void Throw(int error) {
+  throw SystemFailureOf("cannot write standard output", error);
+}
+
+}  // namespace
+
+SystemFailure SystemFailureOf(std::string_view what, int error) {
+  return SystemFailure(std::string(what) + ": " + std::generic_category().message(error));
+}
+
+StandardOutput::Scope::Scope() {
+  standardInputClosed = ReopenClosed(STDIN_FILENO, O_WRONLY | O_CLOEXEC) || standardInputClosed;
+  ReopenClosed(STDOUT_FILENO, O_RDONLY | O_CLOEXEC);
+  ReopenClosed(STDERR_FILENO, O_WRONLY | O_CLOEXEC);
+  previous_ = std::cout.rdbuf(&Buffer());
+}
+
+StandardOutput::Scope::~Scope() {
+  Buffer().pubsync();
+  std::cout.rdbuf(previous_);
+}
+
+void StandardOutput::Write(std::string_view bytes) {
+  DescriptorBuffer& buffer = Buffer();
+  if (buffer.error() != 0) Throw(buffer.error());
+  buffer.sputn(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (buffer.error() != 0) Throw(buffer.error());
+}
+
+void StandardOutput::Flush() {
+  DescriptorBuffer& buffer = Buffer();
+  buffer.pubsync();
+  if (buffer.error() != 0) Throw(buffer.error());
+}
+
+bool StandardOutput::Failed() {
+  return Buffer().error() != 0;
+}
+
+bool StandardInputWasClosed() {
+  return standardInputClosed;
+}
+
+}  // namespace yaoyuan::cli
