@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -133,6 +134,12 @@ class Input {
                        std::generic_category().message(errno));
     }
     own_ = true;
+    struct stat info {};
+    if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+      ::close(fd_);
+      own_ = false;
+      throw UsageError("--batch: cannot read " + name_ + ": it is a folder");
+    }
   }
   ~Input() {
     if (own_) ::close(fd_);
