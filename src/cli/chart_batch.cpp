@@ -211,7 +211,7 @@ struct Block {
 
 // The batch on the calling thread alone, one reused output buffer.
 bool RunOnOneThread(LineReader& reader, const BatchOptions& options) {
-  Almanac almanac;
+  Almanac almanac(options.calendar);
   bool anyBad = false;
   std::string out;
   LineReader::Line line;
@@ -235,7 +235,7 @@ bool RunOnThreads(LineReader& reader, const BatchOptions& options, int jobs) {
   bool stopping = false;
 
   const auto work = [&]() {
-    Almanac almanac;
+    Almanac almanac(options.calendar);
     for (;;) {
       Block* block = nullptr;
       {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "astro/calendar_model.hpp"
 #include "cli/chart_output.hpp"
 
 namespace yaoyuan::cli {
@@ -13,6 +14,8 @@ struct BatchOptions {
   // Threads that cast the charts: 0 for one per core the tool may run on, 1 for the calling
   // thread alone. Output lines keep the input's order whatever the number.
   int jobs = 1;
+  // The calendar every line is charted in.
+  CalendarModel calendar = kDefaultCalendar;
 };
 
 // The longest line a batch reads, in bytes without its line end; a longer one gets an error

@@ -15,6 +15,7 @@
 #include "cli/common.hpp"
 #include "cli/lunar_input.hpp"
 #include "cli/output.hpp"
+#include "cli/shared_options.hpp"
 
 namespace yaoyuan::cli {
 
@@ -65,12 +66,14 @@ struct ChartArgs {
   CLI::Option* batchOption = nullptr;
   CLI::Option* jobsOption = nullptr;
   std::vector<CLI::Option*> moment;  // YEAR MONTH DAY HOUR SEX
+  SharedOptions shared;
 };
 
 // The birth moment typed, or the civil date of the lunar date typed.
 BirthInput ChartInput(const ChartArgs& args) {
   if (!args.lunar) return ParseBirthInput(args.year, args.month, args.day, args.hour, args.sex);
-  const SolarDate date = ParseLunarDate(args.year, args.month, args.day, args.leap);
+  const SolarDate date =
+      ParseLunarDate(args.year, args.month, args.day, args.leap, args.shared.calendar);
   return ParseBirthInput(std::to_string(date.year), std::to_string(date.month),
                          std::to_string(date.day), args.hour, args.sex);
 }
@@ -90,6 +93,7 @@ void RunChart(const ChartArgs& args) {
           "--png and --scale do not go with it");
     }
     BatchOptions options;
+    options.calendar = args.shared.calendar;
     options.jobs = args.jobsOption->count() > 0 ? ParseInt("--jobs", args.jobs, 1, kMaxJobs) : 0;
     RunChartBatch(args.batch, options);
     return;
@@ -115,7 +119,8 @@ void RunChart(const ChartArgs& args) {
         "--png: this yaoyuan-cli was built without the chart window (YAOYUAN_GUI=OFF)");
   }
   const BirthInput input = ChartInput(args);
-  const ChartView view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex);
+  const ChartView view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex,
+                                        args.shared.calendar);
   if (picture) {
     WriteChartPicture(input.year, input.month, input.day, input.hour, input.sex, scale, args.png);
   }
@@ -175,6 +180,7 @@ void AddChartCommand(CLI::App& app) {
       "With --batch: chart on N threads (1 … 1024; default: one per core); the lines come out "
       "in the input's order whatever N");
   args->jobsOption->type_name("N");
+  AddSharedOptions(*cmd, args->shared);
   cmd->callback([args]() { RunChart(*args); });
 }
 
