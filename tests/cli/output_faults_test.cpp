@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -229,7 +230,8 @@ class CliBatchMemory : public ::testing::Test {
   }
   static void ExpectBounded(const ChildRun& run, const std::string& what) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    EXPECT_LT(run.peakKiB - Baseline(), 16 * 1024) << what << ": peak " << run.peakKiB << " KiB";
+    // Each thread keeps its own allocator caches and quarantine there.
+    EXPECT_LT(run.peakKiB - Baseline(), 32 * 1024) << what << ": peak " << run.peakKiB << " KiB";
 #else
     EXPECT_LT(run.peakKiB, 25 * 1024) << what << ": peak " << run.peakKiB << " KiB";
     EXPECT_LT(run.peakKiB - Baseline(), 16 * 1024) << what << ": peak " << run.peakKiB << " KiB";
@@ -238,6 +240,13 @@ class CliBatchMemory : public ::testing::Test {
 };
 
 TEST_F(CliBatchMemory, StaysBoundedOnZerosRandomBytesAHugeLineAndManyLines) {
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer keeps freed blocks in a quarantine of 256 MiB: a small one keeps the
+  // figures about the program.
+  const char* given = std::getenv("ASAN_OPTIONS");
+  const std::string options = std::string(given ? given : "") + ":quarantine_size_mb=4";
+  setenv("ASAN_OPTIONS", options.c_str(), 1);
+#endif
   std::string zeros(1 << 20, '\0');
   std::string random(1 << 20, '\0');
   std::mt19937 generator(18);
@@ -318,7 +327,7 @@ TEST(JsonWriter, WritesTheBytesOfNlohmannDump) {
       "",
       "plain",
       "quote \" backslash \\ slash /",
-      std::string("controls \b\f\n\r\t \x01\x1f\x7f", 21),
+      "controls \b\f\n\r\t \x01\x1f\x7f",
       std::string("nul \0 inside", 12),
       "命宫:巳 身宫:酉\n闰四月初一",
       "\xF0\x9F\x98\x80 four bytes",
