@@ -10,6 +10,7 @@
 #include "astro/almanac.hpp"
 #include "cli/chart_output.hpp"
 #include "cli/common.hpp"
+#include "cli/common_options.hpp"
 
 namespace yaoyuan::cli {
 
@@ -73,7 +74,8 @@ void RunChartBatch(const std::string& path) {
       out["line"] = number;
       anyBad = true;
     }
-    std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    std::cout << Localize(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+              << '\n';
   }
   if (in->bad()) throw UsageError("--batch: reading " + QuoteArg(path) + " failed");
   std::cout.flush();

@@ -13,6 +13,7 @@
 #include "astro/lunar.hpp"
 #include "astro/moon.hpp"
 #include "cli/common.hpp"
+#include "cli/common_options.hpp"
 
 namespace yaoyuan::cli {
 
@@ -42,10 +43,10 @@ void RunLunar(const LunarArgs& args) {
     out["day"] = date.day;
     out["leap"] = date.leap;
     out["text"] = date.text;
-    std::cout << out.dump() << '\n';
+    std::cout << Localize(out.dump()) << '\n';
   } else {
-    std::cout << fmt::format("{} month={} day={} leap={}\n", date.text, date.month, date.day,
-                             date.leap);
+    std::cout << Localize(fmt::format("{} month={} day={} leap={}\n", date.text, date.month,
+                                      date.day, date.leap));
   }
 }
 

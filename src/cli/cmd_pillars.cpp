@@ -6,6 +6,7 @@
 
 #include "cli/chart_output.hpp"
 #include "cli/common.hpp"
+#include "cli/common_options.hpp"
 #include "ganzhi/gz.hpp"
 
 namespace yaoyuan::cli {
@@ -21,9 +22,9 @@ void RunPillars(const PillarsArgs& args) {
   const BirthInput input = ParseBirthInput(args.year, args.month, args.day, args.hour);
   const GanZhi p = NewGanZhi(input.year, input.month, input.day, input.hour);
   if (args.json) {
-    std::cout << PillarsJson(p.YGZ, p.MGZ, p.DGZ, p.HGZ).dump() << '\n';
+    std::cout << Localize(PillarsJson(p.YGZ, p.MGZ, p.DGZ, p.HGZ).dump()) << '\n';
   } else {
-    std::cout << p.YGZ << ' ' << p.MGZ << ' ' << p.DGZ << ' ' << p.HGZ << '\n';
+    std::cout << Localize(p.YGZ + ' ' + p.MGZ + ' ' + p.DGZ + ' ' + p.HGZ) << '\n';
   }
 }
 

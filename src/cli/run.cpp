@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "cli/common.hpp"
+#include "cli/common_options.hpp"
 #include "cli/run.hpp"
 
 namespace {
@@ -81,6 +82,13 @@ int RunCli(int argc, char** argv) {
   AddSolarCommand(app);
   AddPillarsCommand(app);
   AddChartCommand(app);
+  AddLimitsCommand(app);
+  // Last, so that every subcommand above has them.
+  CommonOptions options;
+  const OptionsScope scope(options);
+  for (CLI::App* command : app.get_subcommands({})) {
+    AddCommonOptions(*command, options);
+  }
 
   try {
     app.parse(argc, argv);
@@ -91,16 +99,16 @@ int RunCli(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    PrintErrorLine(e.what());
+    PrintErrorLine(Localize(e.what()));
     return 2;
   } catch (const UsageError& e) {
-    PrintErrorLine(e.what());
+    PrintErrorLine(Localize(e.what()));
     return 2;
   } catch (const ExitStatus& e) {
     std::cout.flush();
     return e.code;
   } catch (const std::exception& e) {
-    PrintErrorLine(e.what());
+    PrintErrorLine(Localize(e.what()));
     return 2;
   }
   std::cout.flush();
