@@ -197,7 +197,9 @@ class SquareBuilder {
 #endif
 
  private:
-  std::string Dashes() const { return std::string(static_cast<std::size_t>(box_), '-'); }
+  std::string Dashes() const {
+    return std::string(static_cast<std::size_t>(box_), '-');
+  }
 
   std::string Rule() const {
     std::string rule = "+";
