@@ -10,7 +10,6 @@
 #include "astro/almanac.hpp"
 #include "cli/chart_output.hpp"
 #include "cli/common.hpp"
-#include "cli/common_options.hpp"
 
 namespace yaoyuan::cli {
 
@@ -53,7 +52,7 @@ nlohmann::ordered_json LineChart(Almanac& almanac, std::string line) {
 
 }  // namespace
 
-void RunChartBatch(const std::string& path) {
+void RunChartBatch(const std::string& path, CalendarModel model, text::Script script) {
   std::ifstream file;
   std::istream* in = &std::cin;
   if (path != "-") {
@@ -61,7 +60,7 @@ void RunChartBatch(const std::string& path) {
     if (!file) throw UsageError("--batch: cannot read " + QuoteArg(path));
     in = &file;
   }
-  Almanac almanac;
+  Almanac almanac(model);
   bool anyBad = false;
   std::string line;
   for (long number = 1; std::getline(*in, line); ++number) {
@@ -74,7 +73,8 @@ void RunChartBatch(const std::string& path) {
       out["line"] = number;
       anyBad = true;
     }
-    std::cout << Localize(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+    std::cout << text::ToScript(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                             script)
               << '\n';
   }
   if (in->bad()) throw UsageError("--batch: reading " + QuoteArg(path) + " failed");

@@ -14,8 +14,8 @@
 #include "cli/chart_output.hpp"
 #include "cli/chart_picture.hpp"
 #include "cli/common.hpp"
-#include "cli/common_options.hpp"
 #include "cli/lunar_input.hpp"
+#include "cli/shared_options.hpp"
 
 namespace yaoyuan::cli {
 
@@ -117,12 +117,14 @@ struct ChartArgs {
   CLI::Option* batchOption = nullptr;
   CLI::Option* yearOption = nullptr;
   std::vector<CLI::Option*> moment;  // YEAR MONTH DAY HOUR SEX
+  SharedOptions shared;
 };
 
 // The birth moment typed, or the civil date of the lunar date typed.
 BirthInput ChartInput(const ChartArgs& args) {
   if (!args.lunar) return ParseBirthInput(args.year, args.month, args.day, args.hour, args.sex);
-  const SolarDate date = ParseLunarDate(args.year, args.month, args.day, args.leap);
+  const SolarDate date =
+      ParseLunarDate(args.year, args.month, args.day, args.leap, args.shared.calendar);
   return ParseBirthInput(std::to_string(date.year), std::to_string(date.month),
                          std::to_string(date.day), args.hour, args.sex);
 }
@@ -141,7 +143,7 @@ void RunChart(const ChartArgs& args) {
           "--batch: prints one JSON object per line; --list, --lunar, --leap, "
           "--png, --scale and --year do not go with it");
     }
-    RunChartBatch(args.batch);
+    RunChartBatch(args.batch, args.shared.calendar, args.shared.script);
     return;
   }
   for (std::size_t i = 0; i + 1 < args.moment.size(); ++i) {
@@ -164,7 +166,8 @@ void RunChart(const ChartArgs& args) {
   std::optional<int> readingYear;
   if (args.yearOption->count() > 0) readingYear = ParseReadingYear("--year", args.year_reading);
   const BirthInput input = ChartInput(args);
-  ChartView view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex);
+  ChartView view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex,
+                                 args.shared.calendar);
   std::optional<YearLimits> reading;
   if (readingYear) reading = ReadYear(view.record, input.year, *readingYear);
   if (picture) {
@@ -173,11 +176,11 @@ void RunChart(const ChartArgs& args) {
   if (args.json) {
     nlohmann::ordered_json out = ChartJson(input, view);
     if (reading) out["year_reading"] = YearLimitsJson(*reading);
-    std::cout << Localize(out.dump()) << '\n';
+    std::cout << args.shared.Localize(out.dump()) << '\n';
     return;
   }
   if (reading) MarkYearLimits(view, *reading);
-  view = InScript(std::move(view), Options().script);
+  view = InScript(std::move(view), args.shared.script);
   if (args.list) {
     std::cout << ChartListing(view);
   } else if (!picture) {
@@ -229,6 +232,7 @@ void AddChartCommand(CLI::App& app) {
       "year palaces, as year_reading in --json, tagged 【大限】【小限】【流年】 in the boxes and "
       "a line in the centre text");
   args->yearOption->type_name("Y");
+  AddSharedOptions(*cmd, args->shared);
   cmd->callback([args]() { RunChart(*args); });
 }
 

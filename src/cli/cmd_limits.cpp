@@ -17,7 +17,7 @@
 #include "chart/year_limits.hpp"
 #include "cli/chart_output.hpp"
 #include "cli/common.hpp"
-#include "cli/common_options.hpp"
+#include "cli/shared_options.hpp"
 
 namespace yaoyuan::cli {
 
@@ -29,6 +29,7 @@ constexpr int kMaxYears = 200;
 struct LimitsArgs {
   std::string year, month, day, hour, sex, from, to;
   bool json = false;
+  SharedOptions shared;
 };
 
 void RunLimits(const LimitsArgs& args) {
@@ -40,13 +41,14 @@ void RunLimits(const LimitsArgs& args) {
     throw UsageError(fmt::format("--from {} --to {}: {} years; at most {} a call", from, to,
                                  to - from + 1, kMaxYears));
   }
-  const ChartView view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex);
+  const ChartView view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex,
+                                        args.shared.calendar);
   std::string out;
   for (const YearLimits& reading : ReadYears(view.record, input.year, from, to)) {
     out += args.json ? YearLimitsJson(reading).dump() : YearLimitsLine(reading);
     out += '\n';
   }
-  std::cout << Localize(out);
+  std::cout << args.shared.Localize(out);
 }
 
 }  // namespace
@@ -75,6 +77,7 @@ void AddLimitsCommand(CLI::App& app) {
       ->type_name("Y2")
       ->required();
   cmd->add_flag("--json", args->json, "One JSON object per year, one a line");
+  AddSharedOptions(*cmd, args->shared);
   cmd->callback([args]() { RunLimits(*args); });
 }
 

@@ -10,7 +10,7 @@
 #include "chart/g12.hpp"
 #include "chart/place.hpp"
 #include "cli/common.hpp"
-#include "cli/common_options.hpp"
+#include "cli/shared_options.hpp"
 #include "ganzhi/pub.hpp"
 
 namespace yaoyuan::cli {
@@ -20,6 +20,8 @@ namespace {
 struct PlaceArgs {
   std::string year, month, hour, day, sex;
   bool json = false;
+  // Taken like every subcommand; placing stars from given pillars involves no calendar.
+  SharedOptions shared;
 };
 
 void CheckPillar(std::string_view name, const std::string& text) {
@@ -62,7 +64,7 @@ void RunPlace(const PlaceArgs& args) {
   const StarMaps stars = PlaceStars(year, month, hour, lunarDay, sex);
   G12 palaces = stars.NewG12();
   palaces.G12Miao();
-  std::cout << Localize(args.json ? PlaceJson(stars, palaces) : PlaceText(stars, palaces));
+  std::cout << args.shared.Localize(args.json ? PlaceJson(stars, palaces) : PlaceText(stars, palaces));
 }
 
 }  // namespace
@@ -87,6 +89,7 @@ void AddPlaceCommand(CLI::App& app) {
   place->add_option("SEX", args->sex, "男 or 女; omitted: no decades or minor limits")
       ->type_name("SEX");
   place->add_flag("--json", args->json, "print one JSON object");
+  AddSharedOptions(*place, args->shared);
   place->callback([args] { RunPlace(*args); });
 }
 

@@ -16,7 +16,7 @@
 #include "astro/julian.hpp"
 #include "astro/sun.hpp"
 #include "cli/common.hpp"
-#include "cli/common_options.hpp"
+#include "cli/shared_options.hpp"
 #include "text/names.hpp"
 
 namespace yaoyuan::cli {
@@ -36,11 +36,12 @@ int LongitudeOfKey(int key) {
 struct TermsOptions {
   std::string year;
   bool json = false;
+  SharedOptions shared;
 };
 
 void RunTerms(const TermsOptions& options) {
   const int year = ParseInt("YEAR", options.year, -999, 9999);
-  const SolarTermTable table = GetOneYearJQ(year - 1);
+  const SolarTermTable table = GetOneYearJQ(year - 1, options.shared.calendar);
   if (options.json) {
     nlohmann::ordered_json terms = nlohmann::ordered_json::array();
     for (int key = 2; key <= 25; ++key) {
@@ -49,7 +50,7 @@ void RunTerms(const TermsOptions& options) {
                        {"jd", table[key]},
                        {"time", FormatReading(JDE2Date(table[key]).Fields())}});
     }
-    std::cout << Localize(terms.dump()) << '\n';
+    std::cout << options.shared.Localize(terms.dump()) << '\n';
     return;
   }
   std::string out;
@@ -57,7 +58,7 @@ void RunTerms(const TermsOptions& options) {
     out += fmt::format("{} {} {}\n", TermName(key), LongitudeOfKey(key),
                        FormatReading(JDE2Date(table[key]).Fields()));
   }
-  std::cout << Localize(out);
+  std::cout << options.shared.Localize(out);
 }
 
 }  // namespace
@@ -69,6 +70,7 @@ void AddTermsCommand(CLI::App& app) {
   terms->add_option("YEAR", options->year, "Civil year, -999 to 9999 (astronomical: 0 is 1 BC)")
       ->required();
   terms->add_flag("--json", options->json, "Print a JSON array");
+  AddSharedOptions(*terms, options->shared);
   terms->callback([options]() { RunTerms(*options); });
 }
 

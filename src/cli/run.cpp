@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "cli/common.hpp"
-#include "cli/common_options.hpp"
+#include "cli/shared_options.hpp"
 #include "cli/run.hpp"
 
 namespace {
@@ -83,12 +83,11 @@ int RunCli(int argc, char** argv) {
   AddPillarsCommand(app);
   AddChartCommand(app);
   AddLimitsCommand(app);
-  // Last, so that every subcommand above has them.
-  CommonOptions options;
-  const OptionsScope scope(options);
-  for (CLI::App* command : app.get_subcommands({})) {
-    AddCommonOptions(*command, options);
-  }
+  // Messages in the script asked for, whether or not the parse got as far as --script.
+  const text::Script script = ScriptOfArguments(argc, argv);
+  const auto Localize = [script](std::string_view message) {
+    return text::ToScript(message, script);
+  };
 
   try {
     app.parse(argc, argv);
