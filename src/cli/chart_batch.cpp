@@ -156,6 +156,13 @@ class Input {
   std::string name_;
 };
 
+// The text of `out` from `start` on in `script` (Simplified as written).
+void InScript(std::string& out, std::size_t start, text::Script script) {
+  if (script == text::Script::kHans) return;
+  const std::string converted = text::ToScript(std::string_view(out).substr(start), script);
+  out.replace(start, std::string::npos, converted);
+}
+
 // Appends the JSON line of one input line to `out`; false for a bad line.
 bool ChartLine(Almanac& almanac, const BatchOptions& options, std::string_view text, bool tooLong,
                long number, std::string& out) {
@@ -171,12 +178,14 @@ bool ChartLine(Almanac& almanac, const BatchOptions& options, std::string_view t
         BuildChartView(almanac, input.year, input.month, input.day, input.hour, input.sex);
     WriteChartJson(json, input, view);
     out += '\n';
+    InScript(out, start, options.script);
     return true;
   } catch (const UsageError& e) {
     out.resize(start);
     JsonWriter error(out);
     error.BeginObject().Member("error", e.what()).Member("line", number).EndObject();
     out += '\n';
+    InScript(out, start, options.script);
     return false;
   }
 }

@@ -6,6 +6,7 @@
 
 #include "astro/calendar_model.hpp"
 #include "cli/chart_output.hpp"
+#include "text/script.hpp"
 
 namespace yaoyuan::cli {
 
@@ -16,6 +17,8 @@ struct BatchOptions {
   int jobs = 1;
   // The calendar every line is charted in.
   CalendarModel calendar = kDefaultCalendar;
+  // The script of every line's Chinese text.
+  text::Script script = text::Script::kHans;
 };
 
 // The longest line a batch reads, in bytes without its line end; a longer one gets an error

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The chart's JSON, written once for chart --json and for every line of chart --batch.
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "chart/g12.hpp"
@@ -18,7 +19,30 @@ void WritePillarsJson(JsonWriter& json, std::string_view year, std::string_view 
       .EndObject();
 }
 
-void WriteChartJson(JsonWriter& json, const BirthInput& input, const ChartView& view) {
+void WriteYearLimitsJson(JsonWriter& json, const YearLimits& reading) {
+  const auto palace = [&](std::string_view name, const std::optional<ReadPalace>& p,
+                          const std::string* range) {
+    json.Key(name);
+    if (!p) {
+      json.Null();
+      return;
+    }
+    json.BeginObject().Member("branch", p->branch).Member("palace", p->palace);
+    if (range != nullptr) json.Member("range", *range);
+    json.EndObject();
+  };
+  json.BeginObject()
+      .Member("year", reading.year)
+      .Member("pillar", reading.pillar)
+      .Member("age", reading.age);
+  palace("decade", reading.decade, &reading.decadeRange);
+  palace("minor", reading.minor, nullptr);
+  palace("year_palace", reading.yearPalace, nullptr);
+  json.EndObject();
+}
+
+void WriteChartJson(JsonWriter& json, const BirthInput& input, const ChartView& view,
+                    const ChartJsonExtras& extras) {
   const Yaoyuan& chart = view.record;
   json.BeginObject();
   json.Key("input")
@@ -46,6 +70,10 @@ void WriteChartJson(JsonWriter& json, const BirthInput& input, const ChartView& 
   }
   json.EndObject();
   json.Member("centre", view.centre);
+  if (extras.yearReading != nullptr) {
+    json.Key("year_reading");
+    WriteYearLimitsJson(json, *extras.yearReading);
+  }
   json.EndObject();
 }
 

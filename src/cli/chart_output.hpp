@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "chart/chart_text.hpp"
+#include "chart/year_limits.hpp"
 #include "cli/json_writer.hpp"
 
 namespace yaoyuan::cli {
@@ -27,11 +28,26 @@ BirthInput ParseBirthInput(std::string_view year, std::string_view month, std::s
 void WritePillarsJson(JsonWriter& json, std::string_view year, std::string_view month,
                       std::string_view day, std::string_view hour);
 
+// What a chart's JSON holds beyond the chart itself; absent parts are left out.
+struct ChartJsonExtras {
+  const YearLimits* yearReading = nullptr;  // "year_reading" (chart --year)
+};
+
 // The chart as one JSON object: input, pillars, lunar date, life and body palaces, the
-// twelve marked palace lists 亥 … 戌 and the centre text. chart --json and every line of
-// chart --batch are written by this one function (chart_json.cpp): a new member of the
-// chart's JSON is added there, once, for both.
-void WriteChartJson(JsonWriter& json, const BirthInput& input, const ChartView& view);
+// twelve marked palace lists 亥 … 戌, the centre text, then the extras given. chart --json
+// and every line of chart --batch are written by this one function (chart_json.cpp): a new
+// member of the chart's JSON is added there, once, for both. Text is written in Simplified
+// script; the caller turns the finished line into the script asked for.
+void WriteChartJson(JsonWriter& json, const BirthInput& input, const ChartView& view,
+                    const ChartJsonExtras& extras = {});
+
+// "year_reading" of a chart: {"year", "pillar", "age", "decade": {"branch", "palace",
+// "range"}, "minor": {"branch", "palace"}, "year_palace": {"branch", "palace"}}, each palace
+// null when the year has none.
+void WriteYearLimitsJson(JsonWriter& json, const YearLimits& reading);
+
+// A reading year typed (−999 … 9999). Throws UsageError naming the argument.
+int ParseReadingYear(std::string_view name, std::string_view text);
 
 // The chart as lines of text: the centre text, then one line per palace 亥 … 戌 (branch,
 // colon, the entries separated by spaces). Ends with a line feed.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ BirthInput ParseBirthInput(std::string_view year, std::string_view month, std::s
   input.hour = ParseInt("HOUR", hour, 0, 24);
   input.sex = ParseSex(sex);
   return input;
+}
+
+int ParseReadingYear(std::string_view name, std::string_view text) {
+  return ParseInt(name, text, -999, 9999);
 }
 
 std::string ChartListing(const ChartView& view) {
@@ -60,10 +65,12 @@ struct ChartArgs {
   std::string png;
   std::string scale;
   std::string batch;
+  std::string year_reading;
   std::string jobs;
   CLI::Option* pngOption = nullptr;
   CLI::Option* scaleOption = nullptr;
   CLI::Option* batchOption = nullptr;
+  CLI::Option* yearOption = nullptr;
   CLI::Option* jobsOption = nullptr;
   std::vector<CLI::Option*> moment;  // YEAR MONTH DAY HOUR SEX
   SharedOptions shared;
@@ -87,13 +94,14 @@ void RunChart(const ChartArgs& args) {
       }
     }
     if (args.list || args.lunar || args.leap || args.pngOption->count() > 0 ||
-        args.scaleOption->count() > 0) {
+        args.scaleOption->count() > 0 || args.yearOption->count() > 0) {
       throw UsageError(
           "--batch: prints one JSON object per line; --list, --lunar, --leap, "
-          "--png and --scale do not go with it");
+          "--png, --scale and --year do not go with it");
     }
     BatchOptions options;
     options.calendar = args.shared.calendar;
+    options.script = args.shared.script;
     options.jobs = args.jobsOption->count() > 0 ? ParseInt("--jobs", args.jobs, 1, kMaxJobs) : 0;
     RunChartBatch(args.batch, options);
     return;
@@ -118,19 +126,29 @@ void RunChart(const ChartArgs& args) {
     throw UsageError(
         "--png: this yaoyuan-cli was built without the chart window (YAOYUAN_GUI=OFF)");
   }
+  std::optional<int> readingYear;
+  if (args.yearOption->count() > 0) readingYear = ParseReadingYear("--year", args.year_reading);
   const BirthInput input = ChartInput(args);
-  const ChartView view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex,
-                                        args.shared.calendar);
+  ChartView view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex,
+                                  args.shared.calendar);
+  std::optional<YearLimits> reading;
+  if (readingYear) reading = ReadYear(view.record, input.year, *readingYear);
   if (picture) {
     WriteChartPicture(input.year, input.month, input.day, input.hour, input.sex, scale, args.png);
   }
   if (args.json) {
     std::string line;
     JsonWriter json(line);
-    WriteChartJson(json, input, view);
+    ChartJsonExtras extras;
+    if (reading) extras.yearReading = &*reading;
+    WriteChartJson(json, input, view, extras);
     line += '\n';
-    StandardOutput::Write(line);
-  } else if (args.list) {
+    StandardOutput::Write(args.shared.Localize(line));
+    return;
+  }
+  if (reading) MarkYearLimits(view, *reading);
+  view = InScript(std::move(view), args.shared.script);
+  if (args.list) {
     std::cout << ChartListing(view);
   } else if (!picture) {
     std::cout << ChartSquare(view);
@@ -180,6 +198,12 @@ void AddChartCommand(CLI::App& app) {
       "With --batch: chart on N threads (1 … 1024; default: one per core); the lines come out "
       "in the input's order whatever N");
   args->jobsOption->type_name("N");
+  args->yearOption = cmd->add_option(
+      "--year", args->year_reading,
+      "Read the chart for the year Y (−999 … 9999, from its 立春): the decade, minor-limit and "
+      "year palaces, as year_reading in --json, tagged 【大限】【小限】【流年】 in the boxes and "
+      "a line in the centre text");
+  args->yearOption->type_name("Y");
   AddSharedOptions(*cmd, args->shared);
   cmd->callback([args]() { RunChart(*args); });
 }

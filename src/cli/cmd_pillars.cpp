@@ -26,9 +26,9 @@ void RunPillars(const PillarsArgs& args) {
     std::string line;
     JsonWriter json(line);
     WritePillarsJson(json, p.YGZ, p.MGZ, p.DGZ, p.HGZ);
-    std::cout << line << '\n';
+    std::cout << args.shared.Localize(line) << '\n';
   } else {
-    std::cout << p.YGZ << ' ' << p.MGZ << ' ' << p.DGZ << ' ' << p.HGZ << '\n';
+    std::cout << args.shared.Localize(p.YGZ + ' ' + p.MGZ + ' ' + p.DGZ + ' ' + p.HGZ) << '\n';
   }
 }
 

@@ -10,6 +10,7 @@
 #include "cli/common.hpp"
 #include "cli/output.hpp"
 #include "cli/run.hpp"
+#include "cli/shared_options.hpp"
 
 namespace {
 
@@ -103,6 +104,12 @@ int RunCli(int argc, char** argv) {
   AddSolarCommand(app);
   AddPillarsCommand(app);
   AddChartCommand(app);
+  AddLimitsCommand(app);
+  // Messages in the script asked for, whether or not the parse got as far as --script.
+  const text::Script script = ScriptOfArguments(argc, argv);
+  const auto Localize = [script](std::string_view message) {
+    return text::ToScript(message, script);
+  };
 
   try {
     app.parse(argc, argv);
@@ -113,18 +120,18 @@ int RunCli(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return Finish(app.exit(e));
   } catch (const CLI::ParseError& e) {
-    PrintErrorLine(e.what());
+    PrintErrorLine(Localize(e.what()));
     return 2;
   } catch (const UsageError& e) {
-    PrintErrorLine(e.what());
+    PrintErrorLine(Localize(e.what()));
     return 2;
   } catch (const SystemFailure& e) {
-    PrintErrorLine(e.what());
+    PrintErrorLine(Localize(e.what()));
     return 1;
   } catch (const ExitStatus& e) {
     return Finish(e.code);
   } catch (const std::exception& e) {
-    PrintErrorLine(e.what());
+    PrintErrorLine(Localize(e.what()));
     return 2;
   }
   return Finish(0);
