@@ -1,18 +1,18 @@
 #include "cli/chart_picture.hpp"
 
 #include "cli/common.hpp"
+#include "cli/output.hpp"
 
 #ifdef YAOYUAN_WITH_WINDOW
 #include <cstdio>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QString>
 #include <QtGlobal>
@@ -62,16 +62,6 @@ QImage DrawChartWindow(int year, int month, int day, int hour, std::string_view 
   return image;
 }
 
-std::string WhyNotWritable(const QString& path, const QSaveFile& file) {
-  const QFileInfo info(path);
-  if (!info.absoluteDir().exists()) {
-    return "the folder " + QuoteArg(QDir::toNativeSeparators(info.absolutePath()).toStdString()) +
-           " does not exist";
-  }
-  if (info.isDir()) return "it is a folder";
-  return file.errorString().toStdString();
-}
-
 }  // namespace
 
 bool CanDrawPictures() {
@@ -80,23 +70,17 @@ bool CanDrawPictures() {
 
 void WriteChartPicture(int year, int month, int day, int hour, std::string_view sex, int scale,
                        const std::string& path) {
-  const QString name = QString::fromStdString(path);
-  const auto fail = [&](const std::string& why) {
-    return UsageError("--png: cannot write " + QuoteArg(path) + ": " + why);
-  };
-  if (path.empty()) throw fail("no file name");
-  if (QFileInfo(name).isDir()) throw fail("it is a folder");
+  CheckRegularFile("--png", path);
   qInstallMessageHandler(QuietQtMessages);
-
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly)) throw fail(WhyNotWritable(name, file));
   const QImage image = DrawChartWindow(year, month, day, hour, sex, scale);
-  if (!image.save(&file, "PNG")) {
-    file.cancelWriting();
-    throw fail(file.errorString().isEmpty() ? "the picture could not be encoded"
-                                            : file.errorString().toStdString());
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) {
+    throw UsageError("--png: cannot write " + QuoteArg(path) +
+                     ": the picture could not be encoded");
   }
-  if (!file.commit()) throw fail(WhyNotWritable(name, file));
+  WriteRegularFile("--png", path, std::string_view(bytes.constData(), bytes.size()));
 }
 
 #else

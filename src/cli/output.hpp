@@ -52,3 +52,20 @@ class StandardOutput {
 bool StandardInputWasClosed();
 
 }  // namespace yaoyuan::cli
+
+namespace yaoyuan::cli {
+
+// Writes `bytes` as the whole content of the file at `path`, for the option `option` that
+// named it (--png …). The file must be a new or an existing regular file; a symbolic link to
+// a regular file is written through (its target is replaced). Anything else — a folder, a
+// device such as /dev/null, a FIFO, a socket, or a link to one of those or to nothing — is
+// refused (UsageError) and left untouched, as is a folder the file cannot be made in. The content
+// is written to a new file in the target's folder and renamed over the target, so the target is the
+// old file or the whole new one, never a part; an existing target keeps its permissions. A failed
+// write (a full disk …) is a SystemFailure naming the cause.
+void WriteRegularFile(std::string_view option, const std::string& path, std::string_view bytes);
+
+// The checks of WriteRegularFile alone, to refuse a path before the content is made.
+void CheckRegularFile(std::string_view option, const std::string& path);
+
+}  // namespace yaoyuan::cli
