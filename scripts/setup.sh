@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ ninja-build pkgconf
+  cmake g++ ninja-build pkgconf dpkg-dev ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libfmt-dev
   qt6-base-dev fonts-wqy-microhei
