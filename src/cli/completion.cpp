@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/completion.hpp"
 
+#include "cli/common.hpp"
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
@@ -61,7 +63,7 @@ OptionEntry EntryOf(const CLI::Option& option) {
   for (const std::string& l : option.get_lnames())
     entry.names.push_back("--" + l);
   entry.description = ShortDescription(option.get_description());
-  if (option.get_type_size_max() == 0) return entry;
+  if (option.get_type_size_max() == 0 || option.get_expected_max() == 0) return entry;
   entry.typeName = option.get_type_name();
   if (entry.typeName == "FILE") {
     entry.value = ValueKind::kFile;
@@ -154,20 +156,21 @@ std::string BashScript(const CLI::App& app) {
 
   std::string out = "# bash completion for " + program + "\n# Written by `" + program +
                     " --completion bash` from the tool's own options.\n\n";
-  out += "_yaoyuan_cli() {\n"
-         "  local cur=${COMP_WORDS[COMP_CWORD]} prev=\n"
-         "  ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}\n"
-         "  local command= options= i\n"
-         "  for ((i = 1; i < COMP_CWORD; i++)); do\n"
-         "    case ${COMP_WORDS[i]} in\n"
-         "      " +
-         Join(names, " | ") +
-         ")\n"
-         "        command=${COMP_WORDS[i]}\n"
-         "        break ;;\n"
-         "    esac\n"
-         "  done\n"
-         "  case $command in\n";
+  out +=
+      "_yaoyuan_cli() {\n"
+      "  local cur=${COMP_WORDS[COMP_CWORD]} prev=\n"
+      "  ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}\n"
+      "  local command= options= i\n"
+      "  for ((i = 1; i < COMP_CWORD; i++)); do\n"
+      "    case ${COMP_WORDS[i]} in\n"
+      "      " +
+      Join(names, " | ") +
+      ")\n"
+      "        command=${COMP_WORDS[i]}\n"
+      "        break ;;\n"
+      "    esac\n"
+      "  done\n"
+      "  case $command in\n";
   for (const CommandEntry& c : commands) {
     std::vector<std::string> optionNames;
     for (const OptionEntry& o : c.options)
@@ -182,18 +185,19 @@ std::string BashScript(const CLI::App& app) {
   out += "    *)\n      options=" + SingleQuoted(Join(topNames, " ")) + "\n";
   AppendBashValues(out, top);
   out += "      ;;\n  esac\n";
-  out += "  if [[ -z $command && $cur != -* ]]; then\n"
-         "    COMPREPLY=($(compgen -W " +
-         SingleQuoted(Join(names, " ")) +
-         " -- \"$cur\"))\n"
-         "  elif [[ $cur == -* ]]; then\n"
-         "    COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
-         "  else\n"
-         "    COMPREPLY=()\n"
-         "  fi\n"
-         "}\n"
-         "complete -F _yaoyuan_cli " +
-         program + "\n";
+  out +=
+      "  if [[ -z $command && $cur != -* ]]; then\n"
+      "    COMPREPLY=($(compgen -W " +
+      SingleQuoted(Join(names, " ")) +
+      " -- \"$cur\"))\n"
+      "  elif [[ $cur == -* ]]; then\n"
+      "    COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
+      "  else\n"
+      "    COMPREPLY=()\n"
+      "  fi\n"
+      "}\n"
+      "complete -F _yaoyuan_cli " +
+      program + "\n";
   return out;
 }
 
@@ -248,34 +252,38 @@ std::string ZshScript(const CLI::App& app) {
   std::string out = "#compdef " + program + "\n# zsh completion for " + program +
                     "\n# Written by `" + program +
                     " --completion zsh` from the tool's own options.\n\n";
-  out += "_yaoyuan_cli() {\n"
-         "  local curcontext=$curcontext state line\n"
-         "  typeset -A opt_args\n"
-         "  _arguments -C \\\n";
+  out +=
+      "_yaoyuan_cli() {\n"
+      "  local curcontext=$curcontext state line\n"
+      "  typeset -A opt_args\n"
+      "  _arguments -C \\\n";
   out += ZshOptionSpecs(top, "    ");
-  out += "    '1: :->command' \\\n"
-         "    '*:: :->argument'\n"
-         "  case $state in\n"
-         "    command)\n"
-         "      local -a commands=(\n";
+  out +=
+      "    '1: :->command' \\\n"
+      "    '*:: :->argument'\n"
+      "  case $state in\n"
+      "    command)\n"
+      "      local -a commands=(\n";
   for (const CommandEntry& c : commands)
     out += "        " + SingleQuoted(c.name + ":" + c.description) + "\n";
-  out += "      )\n"
-         "      _describe -t commands 'yaoyuan-cli command' commands ;;\n"
-         "    argument)\n"
-         "      curcontext=${curcontext%:*:*}:" +
-         program +
-         "-$line[1]:\n"
-         "      case $line[1] in\n";
+  out +=
+      "      )\n"
+      "      _describe -t commands 'yaoyuan-cli command' commands ;;\n"
+      "    argument)\n"
+      "      curcontext=${curcontext%:*:*}:" +
+      program +
+      "-$line[1]:\n"
+      "      case $line[1] in\n";
   for (const CommandEntry& c : commands) {
     out += "        " + c.name + ")\n          _arguments \\\n";
     out += ZshOptionSpecs(c, "            ");
     out += "            '*: :' ;;\n";
   }
-  out += "      esac ;;\n"
-         "  esac\n"
-         "}\n\n"
-         "_yaoyuan_cli \"$@\"\n";
+  out +=
+      "      esac ;;\n"
+      "  esac\n"
+      "}\n\n"
+      "_yaoyuan_cli \"$@\"\n";
   return out;
 }
 
@@ -296,10 +304,15 @@ void AddCompletionOption(CLI::App& app) {
            std::cout << CompletionScript(app, shell);
            throw CLI::Success();
          },
-         "Print the completion script for a shell")
+         "Print the completion script of yaoyuan-cli for bash or zsh")
       ->type_name("bash|zsh")
-      ->check(CLI::IsMember({"bash", "zsh"}))
-      ->group("");
+      ->check(CLI::Validator(
+          [](std::string& shell) {
+            return shell == "bash" || shell == "zsh"
+                       ? std::string()
+                       : "expected bash or zsh, got " + QuoteArg(shell);
+          },
+          ""));
 }
 
 }  // namespace yaoyuan::cli

@@ -18,7 +18,7 @@ namespace yaoyuan::cli {
 // `app`, or an empty string for another shell.
 std::string CompletionScript(const CLI::App& app, std::string_view shell);
 
-// Adds the hidden top-level option `--completion bash|zsh`, which prints the script and ends
+// Adds the top-level option `--completion bash|zsh`, which prints the script and ends
 // the run by throwing CLI::Success.
 void AddCompletionOption(CLI::App& app);
 
