@@ -14,6 +14,8 @@ if(TARGET yaoyuan)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/documentation.cmake)
+
 # Debian package. The runtime packages are the Debian 12 (bookworm) ones the programs link:
 # the C and C++ runtimes; libfmt when fmt is a shared library; for the window Qt 6 Widgets,
 # Gui (which also carries the xcb and offscreen platform plugins) and Core, and a font with
