@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev fonts-wqy-microhei
   xvfb x11-utils xauth desktop-file-utils
   clang-14 libclang-rt-14-dev
+  lintian help2man appstream groff-base python3-jsonschema
 )
 
 missing=()
