@@ -15,8 +15,9 @@ G12 Yaoyuan::NewG12() const {
   return GetG12(Zwmap, Mgmap, Tzmap, Dxmap, Xxmap, Tkmap, Txtymap, Stbzmap, Lcfgmap);
 }
 
-Yaoyuan NewYaoyuan(int year, int month, int day, int hour, std::string_view sex) {
-  return NewYaoyuanAndLunar(year, month, day, hour, sex).first;
+Yaoyuan NewYaoyuan(int year, int month, int day, int hour, std::string_view sex,
+                   CalendarModel model) {
+  return NewYaoyuanAndLunar(year, month, day, hour, sex, model).first;
 }
 
 Yaoyuan AssembleYaoyuan(const GanZhi& p, const LunarDate& lunar, std::string_view sex) {
@@ -43,8 +44,8 @@ Yaoyuan AssembleYaoyuan(const GanZhi& p, const LunarDate& lunar, std::string_vie
 }
 
 std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(int year, int month, int day, int hour,
-                                                 std::string_view sex) {
-  Almanac almanac;
+                                                 std::string_view sex, CalendarModel model) {
+  Almanac almanac(model);
   return NewYaoyuanAndLunar(almanac, year, month, day, hour, sex);
 }
 

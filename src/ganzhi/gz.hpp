@@ -33,9 +33,10 @@ std::string GetHourGZ(int dayStem, int hour);
 // (hour 24 is 00:00 of the next day, 2001-02-30 is 2001-03-02) against 立春 and the 节 of the
 // year as passed; the day pillar and the hour pillar belong to the date as passed. Throws what
 // GetOneYearJQ throws for years so far out that it has no solar terms.
-GanZhi NewGanZhi(int year, int month, int day, int hour);
+GanZhi NewGanZhi(int year, int month, int day, int hour, CalendarModel model = kDefaultCalendar);
 class Almanac;
-// The same on an almanac that holds (and keeps) the solar terms it needs.
+// The same on an almanac that holds (and keeps) the solar terms it needs, in its calendar
+// model.
 GanZhi NewGanZhi(Almanac& almanac, int year, int month, int day, int hour);
 // (stem, branch) of the year pillar of `year` (after) or of year − 1 (not after); the cycle
 // runs on backwards through year 0 and the years before it.

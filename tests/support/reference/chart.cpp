@@ -8,9 +8,9 @@
 namespace yaoyuan::reference {
 
 std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(int year, int month, int day, int hour,
-                                                 std::string_view sex) {
-  const GanZhi p = reference::NewGanZhi(year, month, day, hour);
-  LunarDate lunar = reference::GetLunar(year, month, day);
+                                                 std::string_view sex, CalendarModel model) {
+  const GanZhi p = reference::NewGanZhi(year, month, day, hour, model);
+  LunarDate lunar = reference::GetLunar(year, month, day, model);
   Yaoyuan chart = AssembleYaoyuan(p, lunar, sex);
   return {std::move(chart), std::move(lunar)};
 }

@@ -24,7 +24,7 @@ constexpr double kDerivativeHalfStep = 0.000005;
 
 }  // namespace
 
-double GetJQTime(int year, int longitude) {
+double GetJQTime(int year, int longitude, CalendarModel model) {
   double jd = SolarTermFirstEstimate(year, longitude);
   const double target = longitude == 0 ? 360 : longitude;
 
@@ -43,17 +43,18 @@ double GetJQTime(int year, int longitude) {
   if (!std::isfinite(jd)) {
     throw std::domain_error("GetJQTime: no solar term found in year " + std::to_string(year));
   }
-  return TD2UT(jd, false);
+  return TD2UT(jd, false, model);
 }
 
-SolarTermTable GetOneYearJQ(int year) {
+SolarTermTable GetOneYearJQ(int year, CalendarModel model) {
   if (year == std::numeric_limits<int>::max()) {
     throw std::out_of_range("GetOneYearJQ: no year after " + std::to_string(year));
   }
   SolarTermTable table{};
   for (int key = 1; key <= 25; ++key) {
     const int longitude = SolarTermLongitude(key);
-    table[key] = GetJQTime(key == 1 ? year : year + 1, longitude) + 0.3333333333333333;
+    table[key] =
+        reference::GetJQTime(key == 1 ? year : year + 1, longitude, model) + 0.3333333333333333;
   }
   return table;
 }
