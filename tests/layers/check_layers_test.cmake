@@ -21,10 +21,11 @@ if(result EQUAL 0)
   message(FATAL_ERROR "want the fixture tree to fail the layer check, got a pass")
 endif()
 set(wanted
+  "text/names.hpp (text) includes astro/lunar.hpp (astro)"
   "astro/sun.hpp (astro) includes chart/yaoyuan.hpp (chart)"
   "ganzhi/gz.cpp (ganzhi) includes cli/common.hpp (a program)"
   "chart/place.cpp (chart) includes Qt: QString"
-  "chart/place.cpp (chart) includes chart/chart_text.hpp (text)")
+  "chart/place.cpp (chart) includes chart/chart_text.hpp (view)")
 foreach(fault ${wanted})
   string(FIND "${errors}" "${fault}" at)
   if(at LESS 0)
