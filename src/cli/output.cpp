@@ -24,6 +24,11 @@ class DescriptorBuffer : public std::streambuf {
   explicit DescriptorBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
 
   int error() const { return error_; }
+  // Forgets a failure and what is buffered (a new run of the tool in the same process).
+  void Reset() {
+    error_ = 0;
+    setp(buffer_, buffer_ + sizeof buffer_);
+  }
 
   // Sends the buffer; false once a write has failed (what is left is dropped).
   bool Drain() {
@@ -108,6 +113,7 @@ StandardOutput::Scope::Scope() {
   standardInputClosed = ReopenClosed(STDIN_FILENO, O_WRONLY | O_CLOEXEC) || standardInputClosed;
   ReopenClosed(STDOUT_FILENO, O_RDONLY | O_CLOEXEC);
   ReopenClosed(STDERR_FILENO, O_WRONLY | O_CLOEXEC);
+  Buffer().Reset();
   previous_ = std::cout.rdbuf(&Buffer());
 }
 

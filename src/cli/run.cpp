@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "cli/common.hpp"
+#include "cli/completion.hpp"
 #include "cli/output.hpp"
 #include "cli/run.hpp"
 #include "cli/shared_options.hpp"
@@ -105,6 +106,7 @@ int RunCli(int argc, char** argv) {
   AddPillarsCommand(app);
   AddChartCommand(app);
   AddLimitsCommand(app);
+  AddCompletionOption(app);
   // Messages in the script asked for, whether or not the parse got as far as --script.
   const text::Script script = ScriptOfArguments(argc, argv);
   const auto Localize = [script](std::string_view message) {
@@ -119,6 +121,9 @@ int RunCli(int argc, char** argv) {
     return Finish(app.exit(e));
   } catch (const CLI::CallForVersion& e) {
     return Finish(app.exit(e));
+  } catch (const CLI::Success&) {
+    // --completion has written its script.
+    return Finish(0);
   } catch (const CLI::ParseError& e) {
     PrintErrorLine(Localize(e.what()));
     return 2;
