@@ -46,6 +46,7 @@ if(YAOYUAN_GUI AND Qt6_FOUND)
   set(yaoyuan_qt "${Qt6_VERSION_MAJOR}.${Qt6_VERSION_MINOR}")
   list(APPEND yaoyuan_deb_depends
     "libqt6widgets6 (>= ${yaoyuan_qt})" "libqt6gui6 (>= ${yaoyuan_qt})"
+    "libqt6svg6 (>= ${yaoyuan_qt})" "libqt6printsupport6 (>= ${yaoyuan_qt})"
     "libqt6core6 (>= ${yaoyuan_qt})" "fonts-wqy-microhei | fonts-noto-cjk")
 endif()
 if(YAOYUAN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
