@@ -105,12 +105,7 @@ constexpr std::string_view kNotCurrent = "\n灰色的命盘是上一次的，不
 }  // namespace
 
 void UseChineseApplicationFont() {
-  QFont font = QApplication::font();
-  QStringList families;
-  for (const char* family : kChineseFontFamilies)
-    families << QString::fromUtf8(family);
-  font.setFamilies(families);
-  QApplication::setFont(font);
+  QApplication::setFont(ChineseFont(QApplication::font()));
 }
 
 TMainForm::TMainForm(QWidget* parent, WindowChoices choices)

@@ -55,6 +55,19 @@ void Draw(QPainter& painter, const TextItem& item, const QFont& families) {
 
 }  // namespace
 
+QFont ChineseFont(const QFont& base) {
+  QFont font = base;
+  QStringList families;
+  for (const char* family : kChineseFontFamilies)
+    families << QString::fromUtf8(family);
+  font.setFamilies(families);
+  return font;
+}
+
+void UseChineseFont() {
+  QGuiApplication::setFont(ChineseFont(QGuiApplication::font()));
+}
+
 QColor ColourFromNumber(int number) {
   return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF);
 }
