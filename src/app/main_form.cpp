@@ -236,9 +236,9 @@ TMainForm::Reading TMainForm::ReadInputs() const {
   Reading reading{{year.year, month->value(), day->value(), hour->value(), sexText}, {}};
   if (year.diagnostic) {
     const std::string typed = Shortened(input->text(), 12).toStdString();
-    reading.problem = (yearText.empty() ? std::string("没有填年份。")
-                                        : "年份“" + typed + "”不是公历年份。") +
-                      "请在前四个字符填数字，可带 + 或 - 号，如 2021、800、-100。";
+    reading.problem =
+        (yearText.empty() ? std::string("没有填年份。") : "年份“" + typed + "”不是公历年份。") +
+        "请在前四个字符填数字，可带 + 或 - 号，如 2021、800、-100。";
   } else {
     reading.problem = DateProblem(year.year, reading.inputs.month, reading.inputs.day);
   }

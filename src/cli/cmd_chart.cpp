@@ -173,9 +173,9 @@ void RunChart(const ChartArgs& args) {
                        ": this yaoyuan-cli was built without pictures (YAOYUAN_GUI=OFF)");
     }
   }
-  for (const auto& [option, path] : {std::pair{args.pngOption, &args.png},
-                                     std::pair{args.svgOption, &args.svg},
-                                     std::pair{args.pdfOption, &args.pdf}}) {
+  for (const auto& [option, path] :
+       {std::pair{args.pngOption, &args.png}, std::pair{args.svgOption, &args.svg},
+        std::pair{args.pdfOption, &args.pdf}}) {
     if (option->count() > 0 && path->empty()) {
       throw UsageError(option->get_name() + ": cannot write \"\": no file name");
     }
@@ -184,7 +184,7 @@ void RunChart(const ChartArgs& args) {
   if (args.yearOption->count() > 0) readingYear = ParseReadingYear("--year", args.year_reading);
   const BirthInput input = ChartInput(args);
   ChartView view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex,
-                                 args.shared.calendar);
+                                  args.shared.calendar);
   std::optional<YearLimits> reading;
   if (readingYear) reading = ReadYear(view.record, input.year, *readingYear);
   if (picture) {
