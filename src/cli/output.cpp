@@ -295,4 +295,50 @@ void WriteRegularFile(std::string_view option, const std::string& path, std::str
   if (::rename(temporary.c_str(), target.path.c_str()) != 0) throw fail(errno);
 }
 
+namespace {
+
+// The permissions a file written at the target gets: the target's own, or those the user's
+// umask gives a new file.
+mode_t ModeFor(const Target& target) {
+  if (target.exists) return target.info.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+ReplacementFile::ReplacementFile(std::string_view option, const std::string& path)
+    : option_(option), path_(path) {
+  const Target target = CheckedTarget(option, path);
+  target_ = target.path;
+  mode_ = ModeFor(target);
+  temporary_ = FolderOf(target_) + "/.yaoyuan-XXXXXX";
+  const int fd = ::mkostemp(temporary_.data(), O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    temporary_.clear();
+    throw UsageError(option_ + ": cannot write " + QuoteArg(path_) + ": " +
+                     std::generic_category().message(error));
+  }
+  ::close(fd);
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+void ReplacementFile::Commit() {
+  const auto fail = [&](int error) {
+    return SystemFailureOf(option_ + ": cannot write " + QuoteArg(path_), error);
+  };
+  if (::chmod(temporary_.c_str(), mode_) != 0) throw fail(errno);
+  struct stat now {};
+  if (::lstat(target_.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) {
+    throw UsageError(option_ + ": cannot write " + QuoteArg(path_) + ": " + NotRegular(now));
+  }
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) throw fail(errno);
+  committed_ = true;
+}
+
 }  // namespace yaoyuan::cli

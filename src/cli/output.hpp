@@ -68,4 +68,26 @@ void WriteRegularFile(std::string_view option, const std::string& path, std::str
 // The checks of WriteRegularFile alone, to refuse a path before the content is made.
 void CheckRegularFile(std::string_view option, const std::string& path);
 
+// The same for a writer that makes the file itself by name (the picture module): the path is
+// checked as WriteRegularFile checks it, then temporary() names a new empty file in the
+// target's folder for the writer; Commit() gives it the target's permissions and renames it
+// over the target. Without Commit() the temporary file is removed.
+class ReplacementFile {
+ public:
+  ReplacementFile(std::string_view option, const std::string& path);
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  const std::string& temporary() const { return temporary_; }
+  // Throws SystemFailure (or UsageError when the target has meanwhile become something else
+  // than a regular file) and removes the temporary file.
+  void Commit();
+
+ private:
+  std::string option_, path_, target_, temporary_;
+  unsigned mode_ = 0;
+  bool committed_ = false;
+};
+
 }  // namespace yaoyuan::cli
