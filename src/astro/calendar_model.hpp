@@ -32,7 +32,7 @@ inline constexpr CalendarModel kDefaultCalendar = CalendarModel::kPublished;
 inline constexpr double kLocalMeanTimeBehindUt8 = 860.0 / 86400;
 // 1929-02-10 0 h, the first day of the lunar year 1929, as a Beijing-time (UT+8) Julian day:
 // the calendars from 1929 on reckon their days in UT+8.
-inline constexpr double kMeridianChange = 2425651.5;
+inline constexpr double kMeridianChange = 2425652.5;
 
 // The reading of a Beijing-time instant (UT+8, Julian day) on the clock by which the lunar
 // calendar of the model counts its civil days: the published calendar reads the instants
