@@ -4,6 +4,7 @@
 #include <string>
 
 #include "astro/calendar_model.hpp"
+#include "text/script.hpp"
 
 namespace yaoyuan::cli {
 
@@ -12,6 +13,7 @@ namespace yaoyuan::cli {
 // bad line, in the given calendar; the batch goes on past bad lines and ends with
 // ExitStatus{2} if there was one.
 // An unreadable file is a UsageError before anything is printed.
-void RunChartBatch(const std::string& path, CalendarModel model);
+void RunChartBatch(const std::string& path, CalendarModel model,
+                   text::Script script = text::Script::kHans);
 
 }  // namespace yaoyuan::cli

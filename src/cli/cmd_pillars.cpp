@@ -23,9 +23,9 @@ void RunPillars(const PillarsArgs& args) {
   const BirthInput input = ParseBirthInput(args.year, args.month, args.day, args.hour);
   const GanZhi p = NewGanZhi(input.year, input.month, input.day, input.hour, args.shared.calendar);
   if (args.json) {
-    std::cout << PillarsJson(p.YGZ, p.MGZ, p.DGZ, p.HGZ).dump() << '\n';
+    std::cout << args.shared.Localize(PillarsJson(p.YGZ, p.MGZ, p.DGZ, p.HGZ).dump()) << '\n';
   } else {
-    std::cout << p.YGZ << ' ' << p.MGZ << ' ' << p.DGZ << ' ' << p.HGZ << '\n';
+    std::cout << args.shared.Localize(p.YGZ + ' ' + p.MGZ + ' ' + p.DGZ + ' ' + p.HGZ) << '\n';
   }
 }
 
