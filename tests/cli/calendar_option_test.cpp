@@ -25,6 +25,7 @@ const std::vector<std::vector<std::string>>& CommandLines() {
       {"chart", "2021", "1", "1", "0", "男"},
       {"chart", "--lunar", "2020", "4", "1", "--leap", "12", "女", "--json"},
       {"solar", "2020", "4", "1", "--leap"},
+      {"limits", "1990", "5", "1", "12", "男", "--from", "2020", "--to", "2021"},
   };
   return lines;
 }
@@ -62,7 +63,8 @@ TEST(CalendarOption, AnythingElseIsRefusedWithOneLine) {
 }
 
 TEST(CalendarOption, TheHelpOfEverySubcommandNamesIt) {
-  for (const char* name : {"place", "terms", "lunar", "moons", "pillars", "chart", "solar"}) {
+  for (const char* name :
+       {"place", "terms", "lunar", "moons", "pillars", "chart", "solar", "limits"}) {
     const CliRun run = RunCli({name, "--help"});
     EXPECT_EQ(run.status, 0) << name;
     EXPECT_NE(run.out.find("--calendar classic|published"), std::string::npos) << name;
