@@ -16,9 +16,9 @@
 #include "astro/julian.hpp"
 #include "astro/lunar.hpp"
 #include "astro/moon.hpp"
-#include "astro/reference.hpp"
 #include "astro/sun.hpp"
 #include "chart/yaoyuan.hpp"
+#include "support/reference/reference.hpp"
 
 namespace {
 
