@@ -3,6 +3,7 @@
 #include <string>
 
 #include "astro/almanac.hpp"
+#include "astro/constants.hpp"
 #include "astro/julian.hpp"
 #include "astro/lazy_compare.hpp"
 #include "astro/lunar.hpp"
@@ -16,8 +17,6 @@ using lazy::DayStart;
 using lazy::Fixed;
 using lazy::Less;
 using lazy::LessOrEqual;
-
-constexpr double kEightHours = 1.0 / 3.0;
 
 // The months of table year a, found lazily: M_j is the day start of new moon first − 1 + j.
 class LunarYear {
@@ -75,8 +74,8 @@ int ChooseTableYear(Almanac& almanac, int year, int month, double e) {
   const lazy::Term s{&almanac, year, 1};  // this year's winter solstice
   const CalendarModel model = almanac.model();
   const double n1 =
-      TD2UT(CalcMoonS(year + 11.0 / 12.0 + 1.0 / 72.0, 0), false, model) + kEightHours;
-  const double n2 = TD2UT(CalcMoonS(year + 1, 0), false, model) + kEightHours;
+      TD2UT(CalcMoonS(year + 11.0 / 12.0 + 1.0 / 72.0, 0), false, model) + kBeijingOffset;
+  const double n2 = TD2UT(CalcMoonS(year + 1, 0), false, model) + kBeijingOffset;
   const Fixed l{DayStartOf(n1)};
   const Fixed m{DayStartOf(n2)};
   const bool before =

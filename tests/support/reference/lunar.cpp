@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 
+#include "astro/almanac.hpp"
+#include "astro/constants.hpp"
 #include "astro/julian.hpp"
 #include "astro/lunar.hpp"
 #include "astro/moon.hpp"
@@ -15,14 +17,6 @@
 namespace yaoyuan::reference {
 
 namespace {
-
-constexpr double kEightHours = 1.0 / 3.0;  // days: Beijing civil time is UT + 8 h
-
-// Julian day of the midnight that begins the civil day of a Beijing-time instant.
-double DayStart(double v) {
-  const double whole = std::floor(v);
-  return v - whole > 0.5 ? whole + 0.5 : whole - 0.5;
-}
 
 // The months of table year a: M[0] is the first day of the 冬月 that holds a's winter
 // solstice, M[n] the first day of the next 冬月 (n = 12 or 13), all Beijing day starts.
@@ -41,9 +35,9 @@ LunarYear MakeLunarYear(int a, CalendarModel model) {
   const double w0 = terms[1];
   const double w1 = terms[25];
   for (double& v : terms)
-    v = DayStart(v);
+    v = DayStartOf(v);
   for (double& v : moons)
-    v = DayStart(v);
+    v = DayStartOf(v);
 
   // Month starts after the day of the first solstice and before the second instant. A new
   // moon on the solstice's own date has a day start before the instant and is not counted:
@@ -79,12 +73,12 @@ LunarYear MakeLunarYear(int a, CalendarModel model) {
 // is found from the first entry of this year's new-moon table).
 int ChooseTableYear(int year, int month, double e, CalendarModel model) {
   if (month <= 10) return year - 1;
-  const double s = yaoyuan::GetJQTime(year, 270, model) + kEightHours;
+  const double s = yaoyuan::GetJQTime(year, 270, model) + kBeijingOffset;
   const double n1 =
-      TD2UT(CalcMoonS(year + 11.0 / 12.0 + 1.0 / 72.0, 0), false, model) + kEightHours;
-  const double n2 = TD2UT(CalcMoonS(year + 1, 0), false, model) + kEightHours;
-  const double l = DayStart(n1);
-  const double m = DayStart(n2);
+      TD2UT(CalcMoonS(year + 11.0 / 12.0 + 1.0 / 72.0, 0), false, model) + kBeijingOffset;
+  const double n2 = TD2UT(CalcMoonS(year + 1, 0), false, model) + kBeijingOffset;
+  const double l = DayStartOf(n1);
+  const double m = DayStartOf(n2);
   if ((l <= s && s < m && e <= l) || (m <= s && e < m)) return year - 1;
   return year;
 }
