@@ -83,4 +83,5 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${yaoyuan_homepage}")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
 
+include(${CMAKE_CURRENT_LIST_DIR}/packaging_components.cmake)
 include(CPack)
