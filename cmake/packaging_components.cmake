@@ -21,3 +21,9 @@ Chinese lunar date, the four pillars, the solar terms and the new moons of
 a year from astronomy. This package holds the C++20 headers
 (<yaoyuan/yaoyuan.hpp>), the library, its CMake package (Yaoyuan::yaoyuan)
 and its pkg-config file (yaoyuan).")
+
+# Every Debian package carries the licence and the changelog in its own doc folder.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libyaoyuan-dev COMPONENT dev)
+install(FILES ${PROJECT_BINARY_DIR}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libyaoyuan-dev COMPONENT dev)
