@@ -4,10 +4,17 @@
 # version file, exporting Yaoyuan::yaoyuan) and yaoyuan.pc for pkg-config.
 include(CMakePackageConfigHelpers)
 
-set(yaoyuan_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Yaoyuan)
+# The library's own folder is the multiarch one where the system has one (Debian:
+# lib/x86_64-linux-gnu), whatever the prefix: pkg-config and CMake search it under /usr and
+# /usr/local alike, and cross-compilation finds the .pc file there.
+set(yaoyuan_libdir ${CMAKE_INSTALL_LIBDIR})
+if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+  set(yaoyuan_libdir lib/${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
+set(yaoyuan_cmake_dir ${yaoyuan_libdir}/cmake/Yaoyuan)
 install(TARGETS yaoyuan_library EXPORT YaoyuanTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev NAMELINK_COMPONENT dev
+  ARCHIVE DESTINATION ${yaoyuan_libdir} COMPONENT dev
+  LIBRARY DESTINATION ${yaoyuan_libdir} COMPONENT dev NAMELINK_COMPONENT dev
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/yaoyuan DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
   COMPONENT dev FILES_MATCHING PATTERN "*.hpp")
@@ -26,8 +33,8 @@ install(FILES ${PROJECT_BINARY_DIR}/YaoyuanConfig.cmake
   COMPONENT dev)
 
 # The .pc file finds the prefix from its own place, so an installed tree can be moved.
-file(RELATIVE_PATH yaoyuan_pc_to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+file(RELATIVE_PATH yaoyuan_pc_to_prefix /${yaoyuan_libdir}/pkgconfig /)
 string(REGEX REPLACE "/$" "" yaoyuan_pc_to_prefix "${yaoyuan_pc_to_prefix}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/yaoyuan.pc.in ${PROJECT_BINARY_DIR}/yaoyuan.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/yaoyuan.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+install(FILES ${PROJECT_BINARY_DIR}/yaoyuan.pc DESTINATION ${yaoyuan_libdir}/pkgconfig
   COMPONENT dev)

@@ -7,7 +7,8 @@ set(CPACK_COMPONENTS_ALL yaoyuan dev)
 
 set(CPACK_DEBIAN_YAOYUAN_PACKAGE_NAME "yaoyuan")
 set(CPACK_DEBIAN_YAOYUAN_FILE_NAME "DEB-DEFAULT")
-set(CPACK_COMPONENT_YAOYUAN_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
+# CPack puts the summary (CPACK_PACKAGE_DESCRIPTION_SUMMARY) first as every package's synopsis.
+set(CPACK_COMPONENT_YAOYUAN_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME "libyaoyuan-dev")
 set(CPACK_DEBIAN_DEV_FILE_NAME "DEB-DEFAULT")
@@ -15,10 +16,9 @@ set(CPACK_DEBIAN_DEV_PACKAGE_SECTION "libdevel")
 # A static library and headers: what a program built against them needs is a C++20 compiler's
 # standard library.
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libstdc++-${yaoyuan_gcc}-dev")
-set(CPACK_COMPONENT_DEV_DESCRIPTION "曜垣 library: Zi Wei Dou Shu charts and the Chinese calendar
-The Yaoyuan library casts a Zi Wei Dou Shu birth chart and computes the
-Chinese lunar date, the four pillars, the solar terms and the new moons of
-a year from astronomy. This package holds the C++20 headers
+set(CPACK_COMPONENT_DEV_DESCRIPTION "The development files of the Yaoyuan library, which casts a Zi Wei Dou Shu
+birth chart and computes the Chinese lunar date, the four pillars, the solar
+terms and the new moons of a year from astronomy: the C++20 headers
 (<yaoyuan/yaoyuan.hpp>), the library, its CMake package (Yaoyuan::yaoyuan)
 and its pkg-config file (yaoyuan).")
 
