@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "astro/almanac.hpp"
+#include "ganzhi/birth_moment.hpp"
 
 namespace yaoyuan {
 
@@ -28,14 +29,36 @@ ChartView BuildChartView(Almanac& almanac, int year, int month, int day, int hou
   return view;
 }
 
+ChartView BuildChartView(Almanac& almanac, const BirthMoment& birth, std::string_view sex,
+                         const BirthCaption& caption) {
+  ChartView view;
+  std::tie(view.record, view.lunar) = NewYaoyuanAndLunar(almanac, birth, sex);
+  view.palaces = view.record.NewG12();
+  view.palaces.G12Miao();
+  for (std::size_t i = 0; i < view.texts.size(); ++i) {
+    view.texts[i] = PalaceText(view.palaces.At(i));
+  }
+  view.centre = CentreText(caption, sex, view.record);
+  return view;
+}
+
 std::string CentreText(int year, int month, int day, int hour, std::string_view sex,
                        const Yaoyuan& chart) {
   using std::to_string;
-  std::string text;
   // "%d年%d月%d日%d点 %s": with no sex the line ends in "点 ".
-  text += to_string(year) + "年" + to_string(month) + "月" + to_string(day) + "日" +
-          to_string(hour) + "点 " + std::string(sex);
+  return CentreText({to_string(year) + "年" + to_string(month) + "月" + to_string(day) + "日" +
+                         to_string(hour) + "点",
+                     {}},
+                    sex, chart);
+}
+
+std::string CentreText(const BirthCaption& caption, std::string_view sex, const Yaoyuan& chart) {
+  std::string text = caption.moment + " " + std::string(sex);
   text += "\n";
+  for (const std::string& line : caption.readings) {
+    text += line;
+    text += "\n";
+  }
   text += chart.Ygz + "年" + chart.Mgz + "月" + chart.Dgz + "日" + chart.Hgz + "时";
   text += "\n";
   text += chart.Moons;

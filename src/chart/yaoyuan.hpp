@@ -37,6 +37,13 @@ class Almanac;
 std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(Almanac& almanac, int year, int month, int day,
                                                  int hour, std::string_view sex);
 
+struct BirthMoment;
+// The chart of a birth moment (an instant and the local reading of the birthplace; see
+// ganzhi/birth_moment.hpp): the lunar date is that of the moment's PillarDayOf. For
+// BeijingBirthMoment(y, m, d, h) this is NewYaoyuanAndLunar(almanac, y, m, d, h, sex).
+std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(Almanac& almanac, const BirthMoment& birth,
+                                                 std::string_view sex);
+
 namespace reference {
 // The chart from the full solar-term and new-moon tables, as the calendar's steps are written:
 // the reference that the almanac's chart must equal.
