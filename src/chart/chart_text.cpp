@@ -11,8 +11,9 @@
 
 namespace yaoyuan {
 
-ChartView BuildChartView(int year, int month, int day, int hour, std::string_view sex) {
-  Almanac almanac;
+ChartView BuildChartView(int year, int month, int day, int hour, std::string_view sex,
+                         CalendarModel model) {
+  Almanac almanac(model);
   return BuildChartView(almanac, year, month, day, hour, sex);
 }
 

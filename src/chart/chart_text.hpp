@@ -21,7 +21,8 @@ struct ChartView {
 };
 
 // Computes the chart and the texts the window shows for these inputs.
-ChartView BuildChartView(int year, int month, int day, int hour, std::string_view sex);
+ChartView BuildChartView(int year, int month, int day, int hour, std::string_view sex,
+                         CalendarModel model = kDefaultCalendar);
 // The same on an almanac kept across charts (a batch); results are identical.
 ChartView BuildChartView(Almanac& almanac, int year, int month, int day, int hour,
                          std::string_view sex);

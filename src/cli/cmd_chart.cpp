@@ -14,6 +14,7 @@
 #include "cli/chart_picture.hpp"
 #include "cli/common.hpp"
 #include "cli/lunar_input.hpp"
+#include "cli/shared_options.hpp"
 
 namespace yaoyuan::cli {
 
@@ -93,12 +94,14 @@ struct ChartArgs {
   CLI::Option* scaleOption = nullptr;
   CLI::Option* batchOption = nullptr;
   std::vector<CLI::Option*> moment;  // YEAR MONTH DAY HOUR SEX
+  SharedOptions shared;
 };
 
 // The birth moment typed, or the civil date of the lunar date typed.
 BirthInput ChartInput(const ChartArgs& args) {
   if (!args.lunar) return ParseBirthInput(args.year, args.month, args.day, args.hour, args.sex);
-  const SolarDate date = ParseLunarDate(args.year, args.month, args.day, args.leap);
+  const SolarDate date =
+      ParseLunarDate(args.year, args.month, args.day, args.leap, args.shared.calendar);
   return ParseBirthInput(std::to_string(date.year), std::to_string(date.month),
                          std::to_string(date.day), args.hour, args.sex);
 }
@@ -117,7 +120,7 @@ void RunChart(const ChartArgs& args) {
           "--batch: prints one JSON object per line; --list, --lunar, --leap, "
           "--png and --scale do not go with it");
     }
-    RunChartBatch(args.batch);
+    RunChartBatch(args.batch, args.shared.calendar);
     return;
   }
   for (std::size_t i = 0; i + 1 < args.moment.size(); ++i) {
@@ -138,7 +141,8 @@ void RunChart(const ChartArgs& args) {
         "--png: this yaoyuan-cli was built without the chart window (YAOYUAN_GUI=OFF)");
   }
   const BirthInput input = ChartInput(args);
-  const ChartView view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex);
+  const ChartView view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex,
+                                        args.shared.calendar);
   if (picture) {
     WriteChartPicture(input.year, input.month, input.day, input.hour, input.sex, scale, args.png);
   }
@@ -189,6 +193,7 @@ void AddChartCommand(CLI::App& app) {
       "Chart every line of FILE (- for standard input), one moment a line as YEAR MONTH DAY "
       "HOUR [SEX]: one JSON object per line, {\"error\":…,\"line\":N} for a bad one");
   args->batchOption->type_name("FILE");
+  AddSharedOptions(*cmd, args->shared);
   cmd->callback([args]() { RunChart(*args); });
 }
 

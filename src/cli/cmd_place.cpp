@@ -10,6 +10,7 @@
 #include "chart/g12.hpp"
 #include "chart/place.hpp"
 #include "cli/common.hpp"
+#include "cli/shared_options.hpp"
 #include "ganzhi/pub.hpp"
 
 namespace yaoyuan::cli {
@@ -19,6 +20,8 @@ namespace {
 struct PlaceArgs {
   std::string year, month, hour, day, sex;
   bool json = false;
+  // Taken like every subcommand; placing stars from given pillars involves no calendar.
+  SharedOptions shared;
 };
 
 void CheckPillar(std::string_view name, const std::string& text) {
@@ -83,6 +86,7 @@ void AddPlaceCommand(CLI::App& app) {
   place->add_option("SEX", args->sex, "男 or 女; omitted: no decades or minor limits")
       ->type_name("SEX");
   place->add_flag("--json", args->json, "print one JSON object");
+  AddSharedOptions(*place, args->shared);
   place->callback([args] { RunPlace(*args); });
 }
 

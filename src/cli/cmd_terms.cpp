@@ -16,6 +16,7 @@
 #include "astro/julian.hpp"
 #include "astro/sun.hpp"
 #include "cli/common.hpp"
+#include "cli/shared_options.hpp"
 
 namespace yaoyuan::cli {
 
@@ -35,11 +36,12 @@ int LongitudeOfKey(int key) {
 struct TermsOptions {
   std::string year;
   bool json = false;
+  SharedOptions shared;
 };
 
 void RunTerms(const TermsOptions& options) {
   const int year = ParseInt("YEAR", options.year, -999, 9999);
-  const SolarTermTable table = GetOneYearJQ(year - 1);
+  const SolarTermTable table = GetOneYearJQ(year - 1, options.shared.calendar);
   if (options.json) {
     nlohmann::ordered_json terms = nlohmann::ordered_json::array();
     for (int key = 2; key <= 25; ++key) {
@@ -68,6 +70,7 @@ void AddTermsCommand(CLI::App& app) {
   terms->add_option("YEAR", options->year, "Civil year, -999 to 9999 (astronomical: 0 is 1 BC)")
       ->required();
   terms->add_flag("--json", options->json, "Print a JSON array");
+  AddSharedOptions(*terms, options->shared);
   terms->callback([options]() { RunTerms(*options); });
 }
 
