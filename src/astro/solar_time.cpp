@@ -70,8 +70,8 @@ double SunApparentRightAscension(double jde) {
   return degrees < 0 ? degrees + 360 : degrees;
 }
 
-double EquationOfTime(double jdUT) {
-  const double jde = TD2UT(jdUT, true);
+double EquationOfTime(double jdUT, CalendarModel model) {
+  const double jde = TD2UT(jdUT, true, model);
   const double epsilon = TrueObliquity(jde) * kRadiansPerDegree;
   // The mean Sun is the one whose hour angle is Universal Time: its right ascension is
   // Greenwich mean sidereal time (IAU 1982, Meeus 12.4) less UT less 12 h. The nutation term

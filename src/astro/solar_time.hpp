@@ -7,6 +7,8 @@
 // mid-February.
 #pragma once
 
+#include "astro/calendar_model.hpp"
+
 namespace yaoyuan {
 
 // The equation of time at the Universal-Time Julian day jdUT, in seconds of time (true solar
@@ -18,8 +20,8 @@ namespace yaoyuan {
 // 2nd ed., chapters 12 and 28). The obliquity is the IAU mean obliquity (Meeus 22.2) with the
 // four leading terms of the nutation in obliquity (0.1″, which moves E by under 0.01 s).
 // Within a second of the complete published series over the years 1600 … 2200 (UT turned into
-// dynamical time with the project's ΔT).
-double EquationOfTime(double jdUT);
+// dynamical time with the ΔT of the calendar model).
+double EquationOfTime(double jdUT, CalendarModel model = kDefaultCalendar);
 
 // The Sun's apparent right ascension at the dynamical-time Julian day jde, degrees in
 // [0, 360), and the true obliquity of the ecliptic there, degrees.

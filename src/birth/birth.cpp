@@ -326,20 +326,21 @@ bool IsPlainReading(const BirthReading& r) {
   return r.minute < 0 && r.zone.empty() && !r.longitude && r.zi == ZiHour::kSameDay;
 }
 
-Checked<ResolvedBirth> ResolveBirth(const BirthReading& reading) {
-  if (reading.zone.empty()) return ResolveBirth(reading, BirthZone());
+Checked<ResolvedBirth> ResolveBirth(const BirthReading& reading, CalendarModel model) {
+  if (reading.zone.empty()) return ResolveBirth(reading, BirthZone(), model);
   const Checked<BirthZone> zone = BirthZone::Find(reading.zone);
   if (!zone) return Fail<ResolvedBirth>(zone.message);
-  return ResolveBirth(reading, *zone.value);
+  return ResolveBirth(reading, *zone.value, model);
 }
 
-Checked<ResolvedBirth> ResolveBirth(const BirthTexts& texts) {
+Checked<ResolvedBirth> ResolveBirth(const BirthTexts& texts, CalendarModel model) {
   const Checked<BirthReading> reading = ParseBirthReading(texts);
   if (!reading) return Fail<ResolvedBirth>(reading.message);
-  return ResolveBirth(*reading.value);
+  return ResolveBirth(*reading.value, model);
 }
 
-Checked<ResolvedBirth> ResolveBirth(const BirthReading& reading, const BirthZone& zone) {
+Checked<ResolvedBirth> ResolveBirth(const BirthReading& reading, const BirthZone& zone,
+                                    CalendarModel model) {
   using std::chrono::seconds;
   ResolvedBirth b;
   b.reading = reading;
@@ -391,7 +392,7 @@ Checked<ResolvedBirth> ResolveBirth(const BirthReading& reading, const BirthZone
 
   if (reading.longitude) {
     const double jdUT = kUnixEpochJd + static_cast<double>(b.utcSeconds) / 86400;
-    b.equationOfTime = EquationOfTime(jdUT);
+    b.equationOfTime = EquationOfTime(jdUT, model);
     // Four minutes of time for each degree east.
     const auto meanShift = std::chrono::nanoseconds{std::llround(*reading.longitude * 240e9)};
     b.meanSolar = b.utc.Plus(meanShift);

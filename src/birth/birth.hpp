@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "astro/calendar_model.hpp"
 #include "astro/julian.hpp"
 #include "chart/chart_text.hpp"
 #include "ganzhi/birth_moment.hpp"
@@ -142,11 +143,15 @@ struct ResolvedBirth {
 
 // Places a checked reading in its zone (looked up by name; or the zone given, found once). A
 // reading that the zone skipped is refused naming the change; a repeated one is refused with
-// both offsets unless reading.fold picks one.
-Checked<ResolvedBirth> ResolveBirth(const BirthReading& reading);
-Checked<ResolvedBirth> ResolveBirth(const BirthReading& reading, const BirthZone& zone);
+// both offsets unless reading.fold picks one. The model's ΔT turns UT into dynamical time for
+// the equation of time.
+Checked<ResolvedBirth> ResolveBirth(const BirthReading& reading,
+                                    CalendarModel model = kDefaultCalendar);
+Checked<ResolvedBirth> ResolveBirth(const BirthReading& reading, const BirthZone& zone,
+                                    CalendarModel model = kDefaultCalendar);
 // ParseBirthReading and ResolveBirth together: the whole check of a typed reading.
-Checked<ResolvedBirth> ResolveBirth(const BirthTexts& texts);
+Checked<ResolvedBirth> ResolveBirth(const BirthTexts& texts,
+                                    CalendarModel model = kDefaultCalendar);
 
 // Whether the reading is the plain one every chart had before zones and longitudes: no
 // minutes, no zone, no longitude, the 子 hour on its civil date.
