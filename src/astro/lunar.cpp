@@ -11,6 +11,7 @@
 #include "astro/moon.hpp"
 #include "astro/reference.hpp"
 #include "astro/sun.hpp"
+#include "text/names.hpp"
 
 namespace yaoyuan {
 
@@ -18,10 +19,6 @@ namespace {
 
 constexpr double kEightHours = 1.0 / 3.0;  // days: Beijing civil time is UT + 8 h
 
-// Index 0 … 12: 十 一 … 九 十 冬 腊 (index 0 serves day 30, 11 and 12 the months).
-constexpr std::array<const char*, 13> kNumbers = {"十", "一", "二", "三", "四", "五", "六",
-                                                  "七", "八", "九", "十", "冬", "腊"};
-constexpr std::array<const char*, 4> kTens = {"初", "十", "廿", "三"};
 
 // Julian day of the midnight that begins the civil day of a Beijing-time instant.
 double DayStart(double v) {
@@ -95,20 +92,22 @@ int ChooseTableYear(int year, int month, double e, CalendarModel model) {
 }
 
 std::string MonthText(int month) {
-  if (month == 1) return "正月";
-  return std::string(kNumbers[month]) + "月";
+  return std::string(text::kLunarMonths[static_cast<std::size_t>(month - 1)]);
 }
 
+// 初一 … 初九, 初十, 十一 … 十九, 二十, 廿一 … 廿九, 三十.
 std::string DayText(int day) {
-  if (day == 10) return "初十";
-  if (day == 20) return "二十";
-  return std::string(kTens[day / 10]) + kNumbers[day % 10];
+  if (day == 10) return std::string(text::kChuShi);
+  if (day == 20) return std::string(text::kErShi);
+  return std::string(text::kTens[static_cast<std::size_t>(day / 10)]) +
+         std::string(text::kDigits[static_cast<std::size_t>(day % 10)]);
 }
 
 }  // namespace
 
 std::string LunarDateText(int month, int day, bool leap) {
-  return (leap ? "闰" : "") + MonthText(month) + DayText(day);
+  if (month < 1 || month > 12 || day < 1 || day > 30) return "";
+  return (leap ? std::string(text::kLeap) : std::string()) + MonthText(month) + DayText(day);
 }
 
 namespace reference {

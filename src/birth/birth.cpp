@@ -12,6 +12,7 @@
 
 #include "astro/solar_time.hpp"
 #include "birth/zone_access.hpp"
+#include "text/names.hpp"
 
 namespace yaoyuan {
 
@@ -94,7 +95,7 @@ std::string ChineseLongitude(double degrees) {
   while (number.back() == '0')
     number.pop_back();
   if (number.back() == '.') number.pop_back();
-  return (degrees < 0 ? "西经" : "东经") + number + "°";
+  return std::string(degrees < 0 ? text::kWestLongitude : text::kEastLongitude) + number + "°";
 }
 
 std::string OffsetWithAbbreviation(int offset, const std::string& abbreviation) {
@@ -117,7 +118,8 @@ std::string FormatUtcOffset(int seconds) {
 
 std::string ChineseReading(const CivilTime& t) {
   const CivilFields f = t.Fields();
-  return fmt::format("{}年{}月{}日{}点{}分", f.year, f.month, f.day, f.hour, f.minute);
+  return fmt::format("{}{}{}{}{}{}{}{}{}{}", f.year, text::kYear, f.month, text::kMonth, f.day,
+                     text::kDay, f.hour, text::kOClock, f.minute, text::kMinute);
 }
 
 Checked<HourMinute> ParseHourMinute(std::string_view text) {
@@ -420,28 +422,34 @@ Checked<ResolvedBirth> ResolveBirth(const BirthReading& reading, const BirthZone
   b.moment.zi = reading.zi;
 
   // The caption: the reading typed, then the readings used.
-  b.caption.moment =
-      fmt::format("{}年{}月{}日{}点", reading.year, reading.month, reading.day, reading.hour);
-  if (reading.minute >= 0) b.caption.moment += fmt::format("{}分", reading.minute);
+  const auto word = [](std::string_view w) { return std::string(w); };
+  b.caption.moment = std::to_string(reading.year) + word(text::kYear) +
+                     std::to_string(reading.month) + word(text::kMonth) +
+                     std::to_string(reading.day) + word(text::kDay) + std::to_string(reading.hour) +
+                     word(text::kOClock);
+  if (reading.minute >= 0) b.caption.moment += std::to_string(reading.minute) + word(text::kMinute);
   std::string place;
   if (zone.named()) {
     place = ZoneAccess::Zone(zone) == nullptr
                 ? "UTC" + FormatUtcOffset(b.offsetSeconds)
                 : zone.name() + " " + OffsetWithAbbreviation(b.offsetSeconds, b.abbreviation);
-    if (b.daylightSaving) place += " 夏令时";
+    if (b.daylightSaving) place += " " + word(text::kDaylightSaving);
   }
   if (reading.longitude) {
     if (!place.empty()) place += " ";
     place += ChineseLongitude(*reading.longitude);
   }
   if (!place.empty()) b.caption.readings.push_back(place);
-  if (zone.named()) b.caption.readings.push_back("北京时间 " + ChineseReading(b.beijing));
+  if (zone.named())
+    b.caption.readings.push_back(word(text::kBeijingTime) + " " + ChineseReading(b.beijing));
   if (reading.longitude) {
-    b.caption.readings.push_back(reading.solarTime == SolarTime::kMean
-                                     ? "平太阳时 " + ChineseReading(*b.meanSolar)
-                                     : "真太阳时 " + ChineseReading(*b.trueSolar));
+    const bool mean = reading.solarTime == SolarTime::kMean;
+    b.caption.readings.push_back(word(mean ? text::kMeanSolarTime : text::kTrueSolarTime) + " " +
+                                 ChineseReading(mean ? *b.meanSolar : *b.trueSolar));
   }
-  if (reading.zi == ZiHour::kNextDay) b.caption.readings.emplace_back("23点换日");
+  if (reading.zi == ZiHour::kNextDay) {
+    b.caption.readings.push_back("23" + word(text::kOClock) + word(text::kDayTurns));
+  }
   return {b, ""};
 }
 

@@ -58,7 +58,8 @@ nlohmann::ordered_json LineChart(Almanac& almanac, const BirthSetting& setting, 
 
 }  // namespace
 
-void RunChartBatch(const std::string& path, CalendarModel model, const BirthOptions& birth) {
+void RunChartBatch(const std::string& path, CalendarModel model, text::Script script,
+                   const BirthOptions& birth) {
   const BirthSetting setting(birth, model);
   std::ifstream file;
   std::istream* in = &std::cin;
@@ -80,7 +81,9 @@ void RunChartBatch(const std::string& path, CalendarModel model, const BirthOpti
       out["line"] = number;
       anyBad = true;
     }
-    std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    std::cout << text::ToScript(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                                script)
+              << '\n';
   }
   if (in->bad()) throw UsageError("--batch: reading " + QuoteArg(path) + " failed");
   std::cout.flush();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,26 @@ nlohmann::ordered_json ChartJson(const BirthInput& input, const ChartView& view,
   return out;
 }
 
+nlohmann::ordered_json YearLimitsJson(const YearLimits& reading) {
+  const auto palace = [](const std::optional<ReadPalace>& p) {
+    return p ? nlohmann::ordered_json{{"branch", p->branch}, {"palace", p->palace}}
+             : nlohmann::ordered_json(nullptr);
+  };
+  nlohmann::ordered_json out;
+  out["year"] = reading.year;
+  out["pillar"] = reading.pillar;
+  out["age"] = reading.age;
+  out["decade"] = palace(reading.decade);
+  if (reading.decade) out["decade"]["range"] = reading.decadeRange;
+  out["minor"] = palace(reading.minor);
+  out["year_palace"] = palace(reading.yearPalace);
+  return out;
+}
+
+int ParseReadingYear(std::string_view name, std::string_view text) {
+  return ParseInt(name, text, -999, 9999);
+}
+
 std::string ChartListing(const ChartView& view) {
   std::string text = view.centre + "\n";
   for (std::size_t i = 0; i < kPalaceBranches.size(); ++i) {
@@ -105,9 +126,11 @@ struct ChartArgs {
   std::string png;
   std::string scale;
   std::string batch;
+  std::string year_reading;
   CLI::Option* pngOption = nullptr;
   CLI::Option* scaleOption = nullptr;
   CLI::Option* batchOption = nullptr;
+  CLI::Option* yearOption = nullptr;
   std::vector<CLI::Option*> moment;  // YEAR MONTH DAY HOUR SEX
   SharedOptions shared;
   BirthOptions birth;
@@ -131,12 +154,12 @@ void RunChart(const ChartArgs& args) {
       }
     }
     if (args.list || args.lunar || args.leap || args.pngOption->count() > 0 ||
-        args.scaleOption->count() > 0) {
+        args.scaleOption->count() > 0 || args.yearOption->count() > 0) {
       throw UsageError(
           "--batch: prints one JSON object per line; --list, --lunar, --leap, "
-          "--png and --scale do not go with it");
+          "--png, --scale and --year do not go with it");
     }
-    RunChartBatch(args.batch, args.shared.calendar, args.birth);
+    RunChartBatch(args.batch, args.shared.calendar, args.shared.script, args.birth);
     return;
   }
   for (std::size_t i = 0; i + 1 < args.moment.size(); ++i) {
@@ -156,34 +179,39 @@ void RunChart(const ChartArgs& args) {
     throw UsageError(
         "--png: this yaoyuan-cli was built without the chart window (YAOYUAN_GUI=OFF)");
   }
+  std::optional<int> readingYear;
+  if (args.yearOption->count() > 0) readingYear = ParseReadingYear("--year", args.year_reading);
   const BirthInput input = ChartInput(args);
   const BirthSetting setting(args.birth, args.shared.calendar);
+  std::optional<ResolvedBirth> birth;
+  ChartView view;
   if (!setting.plain() || input.minute >= 0) {
     if (picture) {
       throw UsageError(
           "--png: the picture shows the plain Beijing-time chart only; leave out --tz, "
           "--longitude, --zi and minutes, or use --json / --list");
     }
-    const ResolvedBirth birth = setting.Resolve(input.year, input.month, input.day, input.hourText);
+    birth = setting.Resolve(input.year, input.month, input.day, input.hourText);
     Almanac almanac(args.shared.calendar);
-    const ChartView view = BuildChartView(almanac, birth.moment, input.sex, birth.caption);
-    if (args.json) {
-      std::cout << ChartJson(input, view, &birth).dump() << '\n';
-    } else if (args.list) {
-      std::cout << ChartListing(view);
-    } else {
-      std::cout << ChartSquare(view);
-    }
-    return;
+    view = BuildChartView(almanac, birth->moment, input.sex, birth->caption);
+  } else {
+    view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex,
+                          args.shared.calendar);
   }
-  const ChartView view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex,
-                                        args.shared.calendar);
+  std::optional<YearLimits> reading;
+  if (readingYear) reading = ReadYear(view.record, input.year, *readingYear);
   if (picture) {
     WriteChartPicture(input.year, input.month, input.day, input.hour, input.sex, scale, args.png);
   }
   if (args.json) {
-    std::cout << ChartJson(input, view).dump() << '\n';
-  } else if (args.list) {
+    nlohmann::ordered_json out = ChartJson(input, view, birth ? &*birth : nullptr);
+    if (reading) out["year_reading"] = YearLimitsJson(*reading);
+    std::cout << args.shared.Localize(out.dump()) << '\n';
+    return;
+  }
+  if (reading) MarkYearLimits(view, *reading);
+  view = InScript(std::move(view), args.shared.script);
+  if (args.list) {
     std::cout << ChartListing(view);
   } else if (!picture) {
     std::cout << ChartSquare(view);
@@ -231,6 +259,12 @@ void AddChartCommand(CLI::App& app) {
       "HOUR[:MIN] [SEX] (--tz, --longitude, --solar-time, --fold and --zi apply to every "
       "line): one JSON object per line, {\"error\":…,\"line\":N} for a bad one");
   args->batchOption->type_name("FILE");
+  args->yearOption = cmd->add_option(
+      "--year", args->year_reading,
+      "Read the chart for the year Y (−999 … 9999, from its 立春): the decade, minor-limit and "
+      "year palaces, as year_reading in --json, tagged 【大限】【小限】【流年】 in the boxes and "
+      "a line in the centre text");
+  args->yearOption->type_name("Y");
   AddSharedOptions(*cmd, args->shared);
   AddBirthOptions(*cmd, args->birth);
   cmd->footer(kBirthRules);

@@ -45,10 +45,10 @@ void RunLunar(const LunarArgs& args) {
     out["day"] = date.day;
     out["leap"] = date.leap;
     out["text"] = date.text;
-    std::cout << out.dump() << '\n';
+    std::cout << args.shared.Localize(out.dump()) << '\n';
   } else {
-    std::cout << fmt::format("{} month={} day={} leap={}\n", date.text, date.month, date.day,
-                             date.leap);
+    std::cout << args.shared.Localize(fmt::format("{} month={} day={} leap={}\n", date.text, date.month,
+                                      date.day, date.leap));
   }
 }
 

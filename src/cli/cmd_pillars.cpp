@@ -40,9 +40,9 @@ void RunPillars(const PillarsArgs& args) {
   if (args.json) {
     nlohmann::ordered_json out = PillarsJson(p.YGZ, p.MGZ, p.DGZ, p.HGZ);
     if (birth) out["birth"] = BirthJson(*birth);
-    std::cout << out.dump() << '\n';
+    std::cout << args.shared.Localize(out.dump()) << '\n';
   } else {
-    std::cout << p.YGZ << ' ' << p.MGZ << ' ' << p.DGZ << ' ' << p.HGZ << '\n';
+    std::cout << args.shared.Localize(p.YGZ + ' ' + p.MGZ + ' ' + p.DGZ + ' ' + p.HGZ) << '\n';
   }
 }
 

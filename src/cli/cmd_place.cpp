@@ -12,6 +12,7 @@
 #include "cli/common.hpp"
 #include "cli/shared_options.hpp"
 #include "ganzhi/pub.hpp"
+#include "text/names.hpp"
 
 namespace yaoyuan::cli {
 
@@ -32,7 +33,8 @@ void CheckPillar(std::string_view name, const std::string& text) {
 }
 
 std::string PlaceText(const StarMaps& stars, const G12& palaces) {
-  std::string out = fmt::format("命宫:{} 身宫:{}\n", stars.Mg, stars.Sg);
+  std::string out = fmt::format("{}:{} {}:{}\n", text::kLifePalace, stars.Mg, text::kBodyPalace,
+                                stars.Sg);
   for (std::size_t i = 0; i < kPalaceBranches.size(); ++i) {
     out += fmt::format("{}:{}\n", kPalaceBranches[i], fmt::join(palaces.At(i), " "));
   }
@@ -52,16 +54,19 @@ std::string PlaceJson(const StarMaps& stars, const G12& palaces) {
 }
 
 void RunPlace(const PlaceArgs& args) {
-  CheckPillar("YEAR_PILLAR", args.year);
-  CheckPillar("MONTH_PILLAR", args.month);
-  CheckPillar("HOUR_PILLAR", args.hour);
+  const std::string year = FromEitherScript(args.year);
+  const std::string month = FromEitherScript(args.month);
+  const std::string hour = FromEitherScript(args.hour);
+  CheckPillar("YEAR_PILLAR", year);
+  CheckPillar("MONTH_PILLAR", month);
+  CheckPillar("HOUR_PILLAR", hour);
   const int lunarDay = ParseInt("LUNAR_DAY", args.day, 1, 30);
   const std::string sex = ParseSex(args.sex);
 
-  const StarMaps stars = PlaceStars(args.year, args.month, args.hour, lunarDay, sex);
+  const StarMaps stars = PlaceStars(year, month, hour, lunarDay, sex);
   G12 palaces = stars.NewG12();
   palaces.G12Miao();
-  std::cout << (args.json ? PlaceJson(stars, palaces) : PlaceText(stars, palaces));
+  std::cout << args.shared.Localize(args.json ? PlaceJson(stars, palaces) : PlaceText(stars, palaces));
 }
 
 }  // namespace

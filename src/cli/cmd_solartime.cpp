@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -13,6 +14,7 @@
 #include "cli/chart_output.hpp"
 #include "cli/common.hpp"
 #include "cli/shared_options.hpp"
+#include "text/names.hpp"
 
 namespace yaoyuan::cli {
 
@@ -30,7 +32,8 @@ std::string ChineseEquationOfTime(double seconds) {
   const double tenths = std::round(std::fabs(seconds) * 10);
   const auto minutes = static_cast<long>(tenths / 600);
   const double rest = (tenths - static_cast<double>(minutes) * 600) / 10;
-  return fmt::format("{}{}分{:.1f}秒", seconds < 0 ? "-" : "+", minutes, rest);
+  return fmt::format("{}{}{}{:.1f}{}", seconds < 0 ? "-" : "+", minutes, text::kMinute, rest,
+                     text::kSecond);
 }
 
 void RunSolarTime(const SolarTimeArgs& args) {
@@ -38,21 +41,29 @@ void RunSolarTime(const SolarTimeArgs& args) {
   const BirthSetting setting(args.birth, args.shared.calendar);
   const ResolvedBirth birth = setting.Resolve(input.year, input.month, input.day, input.hourText);
   if (args.json) {
-    std::cout << BirthJson(birth).dump() << '\n';
+    std::cout << args.shared.Localize(BirthJson(birth).dump()) << '\n';
     return;
   }
+  // Labels padded to eight columns (a Chinese character takes two).
+  const auto label = [](std::string_view word, std::size_t spaces) {
+    return std::string(word) + std::string(spaces, ' ');
+  };
   std::string out;
   if (!birth.reading.zone.empty()) {
-    out += fmt::format("时区     {} UTC{}{}\n", birth.reading.zone,
-                       FormatUtcOffset(birth.offsetSeconds), birth.daylightSaving ? " 夏令时" : "");
+    out += fmt::format("{}{} UTC{}{}\n", label(text::kTimeZone, 5), birth.reading.zone,
+                       FormatUtcOffset(birth.offsetSeconds),
+                       birth.daylightSaving ? " " + std::string(text::kDaylightSaving) : "");
   }
   out += fmt::format("UTC      {}\n", FormatReading(birth.utc.Fields()));
-  out += fmt::format("北京时间 {}\n", FormatReading(birth.beijing.Fields()));
-  out += fmt::format("平太阳时 {}\n", FormatReading(birth.meanSolar->Fields()));
-  out += fmt::format("真太阳时 {}\n", FormatReading(birth.trueSolar->Fields()));
-  out += fmt::format("时差     {} ({:.1f} s)\n", ChineseEquationOfTime(birth.equationOfTime),
+  out += fmt::format("{}{}\n", label(text::kBeijingTime, 1), FormatReading(birth.beijing.Fields()));
+  out += fmt::format("{}{}\n", label(text::kMeanSolarTime, 1),
+                     FormatReading(birth.meanSolar->Fields()));
+  out += fmt::format("{}{}\n", label(text::kTrueSolarTime, 1),
+                     FormatReading(birth.trueSolar->Fields()));
+  out += fmt::format("{}{} ({:.1f} s)\n", label(text::kEquationOfTimeWord, 5),
+                     ChineseEquationOfTime(birth.equationOfTime),
                      std::round(birth.equationOfTime * 10) / 10);
-  std::cout << out;
+  std::cout << args.shared.Localize(out);
 }
 
 }  // namespace

@@ -39,6 +39,13 @@ const std::vector<Subcommand>& Subcommands() {
        7},
       {"chart", {"chart", "2021", "1", "1", "0", "--list"}, {1, 2, 3, 4}, 4},
       {"solar", {"solar", "2020", "4", "1", "--leap"}, {1, 2, 3}, 3},
+      {"limits",
+       {"limits", "1990", "2", "5", "10", "男", "--from", "2020", "--to", "2030"},
+       {1, 2, 3, 4, 5, 7, 9},
+       4,
+       5},
+      {"chart", {"chart", "2021", "1", "1", "0", "女", "--year", "2026"}, {1, 2, 3, 4, 5, 7}, 4, 5},
+      {"terms", {"terms", "2021", "--script", "hant"}, {1, 3}, 1},
   };
   return list;
 }
@@ -84,8 +91,18 @@ const std::vector<Hostile>& HostileTexts() {
 std::string Describe(const std::vector<std::string>& args) {
   std::string text = "yaoyuan-cli";
   for (const auto& a : args) {
+    // Appended piece by piece: g++ 12 at -O3 reports a false -Wrestrict for a literal joined
+    // to a std::string (GCC bug 105651).
     text += ' ';
-    text += a.size() > 60 ? "<" + std::to_string(a.size()) + " bytes>" : '"' + a + '"';
+    if (a.size() > 60) {
+      text += '<';
+      text += std::to_string(a.size());
+      text += " bytes>";
+    } else {
+      text += '"';
+      text += a;
+      text += '"';
+    }
   }
   return text;
 }
