@@ -224,7 +224,7 @@ void AddChartCommand(CLI::App& app) {
   auto args = std::make_shared<ChartArgs>();
   CLI::App* cmd = app.add_subcommand(
       "chart",
-      "The whole chart of a birth moment (Beijing civil time, or --tz ZONE), as the window "
+      "The whole chart of a birth moment (Beijing civil time, or a named zone), as the window "
       "shows it: the "
       "square of twelve boxes, a listing, JSON or the window's picture");
   // The moment's arguments are required unless --batch gives the moments.

@@ -50,10 +50,9 @@ void RunPillars(const PillarsArgs& args) {
 
 void AddPillarsCommand(CLI::App& app) {
   auto args = std::make_shared<PillarsArgs>();
-  CLI::App* cmd = app.add_subcommand(
-      "pillars",
-      "The year, month, day and hour pillars of a birth moment (Beijing civil time, or --tz "
-      "ZONE)");
+  CLI::App* cmd = app.add_subcommand("pillars",
+                                     "The year, month, day and hour pillars of a birth moment "
+                                     "(Beijing civil time, or a named zone)");
   cmd->add_option("YEAR", args->year, "Year −999 … 9999 (astronomical: 0 is 1 BC)")
       ->type_name("INT")
       ->required();
