@@ -4,6 +4,8 @@
 // the solartime subcommand; batches under one zone; bad input refused with one line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -184,7 +186,6 @@ TEST(BirthOptions, BadInputIsOneLineAndExitTwo) {
       {{"chart", "2020", "5", "23", "13", "--solar-time", "true"}, "--solar-time:"},
       {{"chart", "2020", "5", "23", "13", "--fold", "later"}, "--fold:"},
       {{"chart", "2020", "5", "23", "13", "--zi", "tomorrow"}, "--zi:"},
-      {{"chart", "2020", "5", "23", "13", "--tz", "+08:00", "--png", "/tmp/never.png"}, "--png"},
       {{"pillars", "2020", "5", "23", "13:5"}, "HOUR:"},
       {{"place", "甲子", "丙寅", "甲子", "1", "--tz", "Asia/Shanghai"}, "--tz: place takes"},
       {{"place", "甲子", "丙寅", "甲子", "1", "--longitude", "87.6"}, "--longitude: place"},
@@ -205,6 +206,17 @@ TEST(BirthOptions, BadInputIsOneLineAndExitTwo) {
       {"pillars", "1986", "9", "14", "1:30", "--tz", "Asia/Shanghai", "--fold", "later", "--json"});
   EXPECT_EQ(earlier["birth"]["utc"], "1986-09-13 16:30:00");
   EXPECT_EQ(later["birth"]["utc"], "1986-09-13 17:30:00");
+}
+
+TEST(BirthOptions, PictureOfTheChartComputed) {
+  char folder[] = "/tmp/yaoyuan_birth_picture_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/chart.png";
+  const CliRun run =
+      RunCli({"chart", "1990", "7", "1", "12:00", "男", "--longitude", "87.6", "--png", path});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(path));
+  std::filesystem::remove_all(folder);
 }
 
 TEST(BirthOptions, HelpSaysWhichReadingDecidesWhat) {
