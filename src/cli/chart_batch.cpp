@@ -164,8 +164,8 @@ void InScript(std::string& out, std::size_t start, text::Script script) {
 }
 
 // Appends the JSON line of one input line to `out`; false for a bad line.
-bool ChartLine(Almanac& almanac, const BatchOptions& options, std::string_view text, bool tooLong,
-               long number, std::string& out) {
+bool ChartLine(Almanac& almanac, const BatchOptions& options, const BirthSetting& setting,
+               std::string_view text, bool tooLong, long number, std::string& out) {
   JsonWriter json(out);
   const std::size_t start = out.size();
   try {
@@ -174,9 +174,18 @@ bool ChartLine(Almanac& almanac, const BatchOptions& options, std::string_view t
     }
     const BirthInput input = ParseBatchLine(text, options);
     if (almanac.size() > kAlmanacLimit) almanac.clear();
-    const ChartView view =
-        BuildChartView(almanac, input.year, input.month, input.day, input.hour, input.sex);
-    WriteChartJson(json, input, view);
+    if (!setting.plain() || input.minute >= 0) {
+      const ResolvedBirth birth =
+          setting.Resolve(input.year, input.month, input.day, input.hourText);
+      const ChartView view = BuildChartView(almanac, birth.moment, input.sex, birth.caption);
+      ChartJsonExtras extras;
+      extras.birth = &birth;
+      WriteChartJson(json, input, view, extras);
+    } else {
+      const ChartView view =
+          BuildChartView(almanac, input.year, input.month, input.day, input.hour, input.sex);
+      WriteChartJson(json, input, view);
+    }
     out += '\n';
     InScript(out, start, options.script);
     return true;
@@ -219,14 +228,14 @@ struct Block {
 };
 
 // The batch on the calling thread alone, one reused output buffer.
-bool RunOnOneThread(LineReader& reader, const BatchOptions& options) {
+bool RunOnOneThread(LineReader& reader, const BatchOptions& options, const BirthSetting& setting) {
   Almanac almanac(options.calendar);
   bool anyBad = false;
   std::string out;
   LineReader::Line line;
   for (long number = 1; reader.Next(line); ++number) {
     out.clear();
-    anyBad |= !ChartLine(almanac, options, line.text, line.tooLong, number, out);
+    anyBad |= !ChartLine(almanac, options, setting, line.text, line.tooLong, number, out);
     StandardOutput::Write(out);
   }
   return anyBad;
@@ -235,7 +244,8 @@ bool RunOnOneThread(LineReader& reader, const BatchOptions& options) {
 // The batch on `jobs` threads: the calling thread reads blocks of lines and writes the
 // finished blocks in input order while the workers chart them. At most 2·jobs blocks are in
 // flight, so memory stays bounded.
-bool RunOnThreads(LineReader& reader, const BatchOptions& options, int jobs) {
+bool RunOnThreads(LineReader& reader, const BatchOptions& options, const BirthSetting& setting,
+                  int jobs) {
   const std::size_t slots = 2 * static_cast<std::size_t>(jobs);
   std::vector<Block> blocks(slots);
   std::mutex mutex;
@@ -259,7 +269,7 @@ bool RunOnThreads(LineReader& reader, const BatchOptions& options, int jobs) {
         for (std::size_t i = 0; i < block->ends.size(); ++i) {
           const std::string_view text(block->text.data() + start, block->ends[i] - start);
           start = block->ends[i];
-          block->anyBad |= !ChartLine(almanac, options, text, block->tooLong[i],
+          block->anyBad |= !ChartLine(almanac, options, setting, text, block->tooLong[i],
                                       block->firstLine + static_cast<long>(i), block->out);
         }
       } catch (...) {
@@ -372,11 +382,13 @@ int AvailableCores() {
 }
 
 void RunChartBatch(const std::string& path, const BatchOptions& options) {
+  // Bad birth options are refused before the input is opened.
+  const BirthSetting setting(options.birth, options.calendar);
   const Input input(path);
   LineReader reader(input.fd(), input.name());
   const int jobs = options.jobs > 0 ? options.jobs : AvailableCores();
-  const bool anyBad =
-      jobs == 1 ? RunOnOneThread(reader, options) : RunOnThreads(reader, options, jobs);
+  const bool anyBad = jobs == 1 ? RunOnOneThread(reader, options, setting)
+                                : RunOnThreads(reader, options, setting, jobs);
   StandardOutput::Flush();
   if (anyBad) throw ExitStatus{2};
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "astro/calendar_model.hpp"
+#include "cli/birth_options.hpp"
 #include "cli/chart_output.hpp"
 #include "text/script.hpp"
 
@@ -19,13 +20,16 @@ struct BatchOptions {
   CalendarModel calendar = kDefaultCalendar;
   // The script of every line's Chinese text.
   text::Script script = text::Script::kHans;
+  // --tz, --longitude, --solar-time, --zi …: every line is read under them (the zone looked
+  // up once).
+  BirthOptions birth;
 };
 
 // The longest line a batch reads, in bytes without its line end; a longer one gets an error
 // object and is skipped without being held.
 inline constexpr std::size_t kMaxBatchLine = 4096;
 
-// One batch line (no line end; a CR before it already removed): YEAR MONTH DAY HOUR [SEX]
+// One batch line (no line end; a CR before it already removed): YEAR MONTH DAY HOUR[:MIN] [SEX]
 // separated by spaces or tabs. Throws UsageError naming the problem.
 BirthInput ParseBatchLine(std::string_view line, const BatchOptions& options);
 

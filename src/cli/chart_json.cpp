@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chart/g12.hpp"
+#include "cli/birth_options.hpp"
 #include "cli/chart_output.hpp"
 
 namespace yaoyuan::cli {
@@ -51,8 +52,14 @@ void WriteChartJson(JsonWriter& json, const BirthInput& input, const ChartView& 
       .Member("month", input.month)
       .Member("day", input.day)
       .Member("hour", input.hour)
-      .Member("sex", input.sex)
-      .EndObject();
+      .Member("sex", input.sex);
+  if (extras.birth != nullptr) {
+    if (input.minute >= 0) json.Member("minute", input.minute);
+    json.EndObject();
+    json.Key("birth").Raw(BirthJson(*extras.birth).dump());
+  } else {
+    json.EndObject();
+  }
   json.Key("pillars");
   WritePillarsJson(json, chart.Ygz, chart.Mgz, chart.Dgz, chart.Hgz);
   json.Key("lunar")

@@ -4,9 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "chart/chart_text.hpp"
 #include "chart/year_limits.hpp"
 #include "cli/json_writer.hpp"
+
+namespace yaoyuan {
+struct ResolvedBirth;
+}
 
 namespace yaoyuan::cli {
 
@@ -16,20 +22,30 @@ struct BirthInput {
   int month = 1;
   int day = 1;
   int hour = 0;
-  std::string sex;  // "男", "女" or ""
+  int minute = -1;       // 0 … 59, or −1 when the hour was typed alone
+  std::string hourText;  // the hour as typed ("13" or "13:05")
+  std::string sex;       // "男", "女" or ""
 };
 
 // Reads and checks the arguments: a date that exists in its calendar (year −999 … 9999), an
-// hour 0 … 24 and a sex 男, 女 or "" (omitted). Throws UsageError naming the problem.
+// hour 0 … 24 or HOUR:MIN (00:00 … 23:59) and a sex 男, 女 or "" (omitted). Throws UsageError
+// naming the problem.
 BirthInput ParseBirthInput(std::string_view year, std::string_view month, std::string_view day,
                            std::string_view hour, std::string_view sex = "");
 
 // {"year":…,"month":…,"day":…,"hour":…} of four pillar texts.
+nlohmann::ordered_json PillarsJson(const std::string& year, const std::string& month,
+                                   const std::string& day, const std::string& hour);
+
+// {"year":…,"month":…,"day":…,"hour":…} of four pillar texts, through the writer.
 void WritePillarsJson(JsonWriter& json, std::string_view year, std::string_view month,
                       std::string_view day, std::string_view hour);
 
 // What a chart's JSON holds beyond the chart itself; absent parts are left out.
 struct ChartJsonExtras {
+  // A birth reading placed in time (zone, longitude, minutes or the 子-hour rule): the input
+  // also shows the minute, and "birth" (BirthJson) follows "input".
+  const ResolvedBirth* birth = nullptr;
   const YearLimits* yearReading = nullptr;  // "year_reading" (chart --year)
 };
 

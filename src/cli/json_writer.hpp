@@ -38,6 +38,8 @@ class JsonWriter {
   JsonWriter& Int(std::int64_t value);
   JsonWriter& Bool(bool value);
   JsonWriter& Null();
+  // A value already written as JSON (by nlohmann::json's dump(), say), copied as it stands.
+  JsonWriter& Raw(std::string_view json);
 
   // A member: Key(name) then the value.
   JsonWriter& Member(std::string_view name, std::string_view text) {
