@@ -53,5 +53,6 @@ void AddLunarCommands(CLI::App& app);  // lunar, moons
 void AddPillarsCommand(CLI::App& app);
 void AddChartCommand(CLI::App& app);
 void AddSolarCommand(CLI::App& app);
+void AddBookCommand(CLI::App& app);
 
 }  // namespace yaoyuan::cli

@@ -81,6 +81,7 @@ int RunCli(int argc, char** argv) {
   AddSolarCommand(app);
   AddPillarsCommand(app);
   AddChartCommand(app);
+  AddBookCommand(app);
 
   try {
     app.parse(argc, argv);
