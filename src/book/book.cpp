@@ -67,7 +67,7 @@ BookError SqliteFailure(sqlite3* db, int rc, const std::string& path) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       return BookError(Failure::kBusy,
-                       book + " is busy, try again (another program is changing it)");
+                       "the book is busy, try again: another program is changing " + Quoted(path));
     case SQLITE_FULL:
       return BookError(Failure::kFull, "cannot write " + book + ": the disk is full");
     case SQLITE_READONLY:
@@ -97,6 +97,11 @@ BookError SqliteFailure(sqlite3* db, int rc, const std::string& path) {
   if (system != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)) {
     why += std::string(" (") + std::strerror(system) + ")";
   }
+  if (primary == SQLITE_IOERR) {
+    const bool reading = rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ;
+    return BookError(Failure::kIo, (reading ? "cannot read " : "cannot write ") + book + ": " + why);
+  }
+  if (primary == SQLITE_CANTOPEN) return BookError(Failure::kIo, "cannot open " + book + ": " + why);
   return BookError(Failure::kIo, book + ": " + why);
 }
 
@@ -229,9 +234,10 @@ bool CheckExistingFile(const std::string& path) {
                     Quoted(path) + " is not a chart book (not a SQLite database)");
   }
   const std::uint32_t application = BigEndian32(header.data() + 68);
-  // A file with no application id and no schema (page count 0 or 1 of an empty database) is
-  // one that a killed first open left behind.
-  if (application != kApplicationId && application != 0) {
+  // A file with no application id and no more than its first page (no table has a page of
+  // its own) is an empty database, such as a killed first open leaves behind.
+  const std::uint32_t pages = BigEndian32(header.data() + 28);
+  if (application != kApplicationId && !(application == 0 && pages <= 1)) {
     throw BookError(Failure::kBadFile,
                     Quoted(path) + " is not a chart book (a database of another program)");
   }
@@ -257,6 +263,11 @@ int MigrateBook(sqlite3* db, const std::string& path, bool writable) {
   };
   auto found = state();
   refuse_foreign(found);
+  // WAL mode lasts in the file; it is set once the file is known to be a chart book.
+  if (writable && found.version <= SchemaVersion()) {
+    Statement journal(db, "PRAGMA journal_mode = WAL", path);
+    journal.Step();
+  }
   if (found.version >= SchemaVersion()) return static_cast<int>(found.version);
   if (!writable) {
     throw BookError(Failure::kReadOnly,
@@ -388,10 +399,6 @@ Book Book::Open(const std::string& path, Access access, std::chrono::millisecond
   Execute(db, "PRAGMA foreign_keys = ON", path);
   // The file may be read-only even when asked read-write (SQLite then opens it read-only).
   const bool writable = access == Access::kReadWrite && sqlite3_db_readonly(db, "main") == 0;
-  if (writable) {
-    Statement journal(db, "PRAGMA journal_mode = WAL", path);
-    journal.Step();
-  }
   const int file_version = MigrateBook(db, path, writable);
   if (file_version > SchemaVersion() && access == Access::kReadWrite) {
     throw BookError(Failure::kNewerSchema,
