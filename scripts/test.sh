@@ -6,10 +6,10 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAOYUAN_WERROR=ON >/dev/null
 cmake --build build/release -j "$jobs"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAOYUAN_SANITIZE=ON \
-  -DYAOYUAN_BENCH=OFF >/dev/null
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAOYUAN_WERROR=ON \
+  -DYAOYUAN_SANITIZE=ON -DYAOYUAN_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
 
 # Headless Qt; a private runtime folder keeps Qt quiet.

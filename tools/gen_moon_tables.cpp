@@ -296,8 +296,11 @@ std::string ElpSource(const std::string& data_dir) {
           << FormatDouble(ReduceTurn(term.argument[0])) << ", " << FormatDouble(term.argument[1])
           << ", " << FormatDouble(term.argument[2] * 1e4) << ", "
           << FormatDouble(term.argument[3] * 1e8) << ", " << FormatDouble(term.argument[4] * 1e8)
-          << ",  // " << (term.main_problem ? "main" : "pert")
-          << (i % 10 == 9 ? " " + std::to_string(i + 1) : std::string()) << "\n";
+          << ",  // " << (term.main_problem ? "main" : "pert");
+      // The row marker is streamed, not joined to a literal: g++ 12 at -O3 reports a false
+      // -Wrestrict for `" " + std::string` (GCC bug 105651).
+      if (i % 10 == 9) out << ' ' << i + 1;
+      out << "\n";
     }
     out << "};\n";
   }

@@ -44,10 +44,6 @@ double RefinementDrift(double year) {
   return 0.00212 * u * u;
 }
 
-Bounds ToBeijing(double lo, double hi) {
-  return {TD2UT(lo + kBeijing, false) - kSlack, TD2UT(hi + kBeijing, false) + kSlack};
-}
-
 // The table years over which the bounds are checked (tests); outside them every instant is
 // computed exactly, so results are right for any year, only slower.
 constexpr int kFirstBoundedYear = -1001;
@@ -81,6 +77,11 @@ double MoonClosedFormErrorBound(int tableYear) {
 
 }  // namespace detail
 
+Bounds Almanac::ToBeijing(double lo, double hi) const {
+  return {TD2UT(lo + kBeijing, false, model_) - kSlack,
+          TD2UT(hi + kBeijing, false, model_) + kSlack};
+}
+
 double DayStartOf(double v) {
   const double whole = std::floor(v);
   return v - whole > 0.5 ? whole + 0.5 : whole - 0.5;
@@ -100,7 +101,7 @@ Bounds Almanac::TermBounds(int year, int key) {
 double Almanac::Term(int year, int key) {
   const auto [entry, inserted] = terms_.try_emplace(TermKey(year, key), 0.0);
   if (inserted) {
-    entry->second = SolarTermJD(year, key);
+    entry->second = SolarTermJD(year, key, model_);
     ++exactTerms_;
   }
   return entry->second;
@@ -145,7 +146,7 @@ bool Almanac::RefineMoon(int year, int index) {
   }
   // The exact entry, exactly as the year's new-moon table computes it.
   const double dynamical = refined ? CalcMoonSH(x, 0) : CalcMoonS(x, 0);
-  const double beijing = TD2UT(dynamical + 1.0 / 3.0, false);
+  const double beijing = TD2UT(dynamical + 1.0 / 3.0, false, model_);
   state.bounds = {beijing, beijing};
   state.level = 2;
   ++exactMoons_;

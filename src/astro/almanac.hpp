@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "astro/calendar_model.hpp"
+
 namespace yaoyuan {
 
 // An instant (Beijing-time Julian day) known to lie in [lo, hi].
@@ -26,6 +28,10 @@ struct Bounds {
 
 class Almanac {
  public:
+  // An almanac of the given calendar: its instants are those of the tables of that model.
+  explicit Almanac(CalendarModel model = kDefaultCalendar) : model_(model) {}
+  CalendarModel model() const { return model_; }
+
   // Solar term `key` (1 … 25) of the table of `year`.
   Bounds TermBounds(int year, int key);
   double Term(int year, int key);
@@ -54,6 +60,9 @@ class Almanac {
     Bounds bounds{};
   };
   MoonState& MoonEntry(int year, int index);
+  Bounds ToBeijing(double lo, double hi) const;
+
+  CalendarModel model_;
 
   std::unordered_map<std::int64_t, double> terms_;
   std::unordered_map<std::int64_t, MoonState> moons_;

@@ -265,7 +265,7 @@ CivilTime JDE2Date(double jd) {
                        std::chrono::nanoseconds{nanos});
 }
 
-double DeltaT(double v, bool isJulianDay) {
+double DeltaT(double v, bool isJulianDay, CalendarModel /*model*/) {
   if (std::isnan(v)) return 0;
   double y = v;
   if (isJulianDay) {
@@ -300,8 +300,8 @@ double dt_cal(double year) {
   return row.a0 + row.a1 * t + row.a2 * t * t + row.a3 * t * t * t;
 }
 
-double TD2UT(double jd, bool toDynamical) {
-  const double deltaT = DeltaT(jd, true);
+double TD2UT(double jd, bool toDynamical, CalendarModel model) {
+  const double deltaT = DeltaT(jd, true, model);
   return toDynamical ? jd + deltaT / 3600 / 24 : jd - deltaT / 3600 / 24;
 }
 

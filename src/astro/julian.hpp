@@ -15,6 +15,8 @@
 #include <compare>
 #include <cstdint>
 
+#include "astro/calendar_model.hpp"
+
 namespace yaoyuan {
 
 // The calendar fields of a civil reading.
@@ -83,13 +85,16 @@ double Date2JDE(const CivilTime& t);
 // beyond ±7·10¹¹.
 CivilTime JDE2Date(double jd);
 
-// ΔT = TT − UT in seconds; v is a Julian day when isJulianDay (read as year + day of the
-// year / 365), else a decimal year. NaN gives 0.
-double DeltaT(double v, bool isJulianDay);
+// ΔT = TT − UT in seconds; v is a Julian day when isJulianDay, else a decimal year. NaN gives
+// 0. Classic: the table and its extrapolation (dt_cal), a Julian day read as year + day of the
+// year / 365, and the parabola's bridge over 2100 … 2150. Published: the same table before
+// 1973, the Earth's observed rotation from 1973 to the end of the observations, then the
+// forecast (see julian.cpp).
+double DeltaT(double v, bool isJulianDay, CalendarModel model = kDefaultCalendar);
 // ΔT in seconds from the table and its extrapolation, for a decimal year.
 double dt_cal(double year);
 // toDynamical false: jd − ΔT (TT to UT); true: jd + ΔT (UT to TT).
-double TD2UT(double jd, bool toDynamical);
+double TD2UT(double jd, bool toDynamical, CalendarModel model = kDefaultCalendar);
 
 // The same direction in [0, 360] degrees (exactly 360 stays 360, 720 gives 360, −360 gives 0).
 // Non-finite angles give NaN.

@@ -40,9 +40,9 @@ struct LunarYear {
   bool valid = false;
 };
 
-LunarYear MakeLunarYear(int a) {
-  SolarTermTable terms = GetOneYearJQ(a);
-  NewMoonTable moons = GetOneYearMoon(a);
+LunarYear MakeLunarYear(int a, CalendarModel model) {
+  SolarTermTable terms = GetOneYearJQ(a, model);
+  NewMoonTable moons = GetOneYearMoon(a, model);
   const double w0 = terms[1];
   const double w1 = terms[25];
   for (double& v : terms)
@@ -82,11 +82,12 @@ LunarYear MakeLunarYear(int a) {
 // months 1 to 10; for November and December the year before only when the date comes before
 // the first day of the month that holds this year's winter solstice (or is that day and it
 // is found from the first entry of this year's new-moon table).
-int ChooseTableYear(int year, int month, double e) {
+int ChooseTableYear(int year, int month, double e, CalendarModel model) {
   if (month <= 10) return year - 1;
-  const double s = GetJQTime(year, 270) + kEightHours;
-  const double n1 = TD2UT(CalcMoonS(year + 11.0 / 12.0 + 1.0 / 72.0, 0), false) + kEightHours;
-  const double n2 = TD2UT(CalcMoonS(year + 1, 0), false) + kEightHours;
+  const double s = GetJQTime(year, 270, model) + kEightHours;
+  const double n1 =
+      TD2UT(CalcMoonS(year + 11.0 / 12.0 + 1.0 / 72.0, 0), false, model) + kEightHours;
+  const double n2 = TD2UT(CalcMoonS(year + 1, 0), false, model) + kEightHours;
   const double l = DayStart(n1);
   const double m = DayStart(n2);
   if ((l <= s && s < m && e <= l) || (m <= s && e < m)) return year - 1;
@@ -112,7 +113,7 @@ std::string LunarDateText(int month, int day, bool leap) {
 
 namespace reference {
 
-LunarDate GetLunar(int year, int month, int day) {
+LunarDate GetLunar(int year, int month, int day, CalendarModel model) {
   const double e = JDECalc(year, month, day);
 
   // The date must lie between the two 冬月 starts of its table year: the table year is the
@@ -123,13 +124,13 @@ LunarDate GetLunar(int year, int month, int day) {
   // of the tables after 3000 (9973-11-17 … 12-15 were chosen one year too early) — the
   // neighbouring year is taken. A date on the next 冬月 start reads 冬月初一 from either
   // table, so the choice's own use of that day is kept.
-  int a = ChooseTableYear(year, month, e);
-  LunarYear lunar_year = MakeLunarYear(a);
+  int a = ChooseTableYear(year, month, e, model);
+  LunarYear lunar_year = MakeLunarYear(a, model);
   for (int tries = 0; tries < 2 && lunar_year.valid; ++tries) {
     if (e < lunar_year.month_start[0]) {
-      lunar_year = MakeLunarYear(--a);
+      lunar_year = MakeLunarYear(--a, model);
     } else if (e > lunar_year.month_start[lunar_year.months]) {
-      lunar_year = MakeLunarYear(++a);
+      lunar_year = MakeLunarYear(++a, model);
     } else {
       break;
     }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "astro/calendar_model.hpp"
+
 namespace yaoyuan {
 
 struct LunarDate {
@@ -17,14 +19,15 @@ struct LunarDate {
 // from −999-01-01 to 9999-12-31 (a day past the month's end stands for the date it reaches).
 // Far outside that range, where the tables have no answer, month and day are 0 and the text
 // is empty.
-LunarDate GetLunar(int year, int month, int day);
+LunarDate GetLunar(int year, int month, int day, CalendarModel model = kDefaultCalendar);
 
 // The text of a lunar date: "闰" for a leap month, the month ("正月", "二月" … "冬月", "腊月")
 // and the day ("初一" … "三十").
 std::string LunarDateText(int month, int day, bool leap);
 
 class Almanac;
-// The same on an almanac that holds (and keeps) the solar terms and new moons it needs.
+// The same on an almanac that holds (and keeps) the solar terms and new moons it needs, in
+// the almanac's calendar model.
 LunarDate GetLunar(Almanac& almanac, int year, int month, int day);
 
 }  // namespace yaoyuan

@@ -73,8 +73,10 @@ class LunarYear {
 int ChooseTableYear(Almanac& almanac, int year, int month, double e) {
   if (month <= 10) return year - 1;
   const lazy::Term s{&almanac, year, 1};  // this year's winter solstice
-  const double n1 = TD2UT(CalcMoonS(year + 11.0 / 12.0 + 1.0 / 72.0, 0), false) + kEightHours;
-  const double n2 = TD2UT(CalcMoonS(year + 1, 0), false) + kEightHours;
+  const CalendarModel model = almanac.model();
+  const double n1 =
+      TD2UT(CalcMoonS(year + 11.0 / 12.0 + 1.0 / 72.0, 0), false, model) + kEightHours;
+  const double n2 = TD2UT(CalcMoonS(year + 1, 0), false, model) + kEightHours;
   const Fixed l{DayStartOf(n1)};
   const Fixed m{DayStartOf(n2)};
   const bool before =
@@ -116,8 +118,8 @@ LunarDate GetLunar(Almanac& almanac, int year, int month, int day) {
   return result;
 }
 
-LunarDate GetLunar(int year, int month, int day) {
-  Almanac almanac;
+LunarDate GetLunar(int year, int month, int day, CalendarModel model) {
+  Almanac almanac(model);
   return GetLunar(almanac, year, month, day);
 }
 

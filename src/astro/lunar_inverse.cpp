@@ -53,10 +53,10 @@ struct Probe {
   CivilTime monthStart;  // the first day of the lunar month
 };
 
-Probe ProbeAt(const CivilTime& date) {
+Probe ProbeAt(const CivilTime& date, CalendarModel model) {
   const CivilFields f = date.Fields();
   Probe p;
-  p.lunar = GetLunar(f.year, f.month, f.day);
+  p.lunar = GetLunar(f.year, f.month, f.day, model);
   p.valid = p.lunar.month >= 1 && p.lunar.month <= 12 && p.lunar.day >= 1 && p.lunar.day <= 30;
   if (!p.valid) return p;
   // 冬月 and 腊月 (and a leap month after either) reach into the next civil year's first
@@ -89,12 +89,12 @@ struct MonthSearch {
 };
 
 // The first day of the month (year, month, leap), searched from an estimate.
-MonthSearch FindMonthStart(int year, int month, bool leap) {
+MonthSearch FindMonthStart(int year, int month, bool leap, CalendarModel model) {
   const int key = MonthKey(month, leap);
   CivilTime date = EstimatedMiddle(year, month, leap);
   int direction = 0;  // +1 after a step forward, −1 after a step back
   for (int step = 0; step < kMaxSteps; ++step) {
-    const Probe p = ProbeAt(date);
+    const Probe p = ProbeAt(date, model);
     if (!p.valid) return {};
     const std::strong_ordering order = Compare(p, year, key);
     if (order == std::strong_ordering::equal) return {p.monthStart, p.lunar.day == 30, false};
@@ -107,13 +107,13 @@ MonthSearch FindMonthStart(int year, int month, bool leap) {
 }
 
 // The leap months of a lunar year (at most two: one from each winter-solstice year it spans).
-std::vector<int> LeapMonthsOf(int year) {
+std::vector<int> LeapMonthsOf(int year, CalendarModel model) {
   std::vector<int> leaps;
-  const MonthSearch first = FindMonthStart(year, 1, false);
+  const MonthSearch first = FindMonthStart(year, 1, false, model);
   if (!first.start) return leaps;
   CivilTime date = *first.start;
   for (int step = 0; step < 14; ++step) {
-    const Probe p = ProbeAt(date);
+    const Probe p = ProbeAt(date, model);
     if (!p.valid || p.lunarYear != year) break;
     if (p.lunar.leap) leaps.push_back(p.lunar.month);
     date = p.monthStart.Plus(Days{30});
@@ -140,7 +140,7 @@ SolarResult NoCalendar(int year) {
 
 }  // namespace
 
-SolarResult GetSolar(int year, int month, int day, bool leap) {
+SolarResult GetSolar(int year, int month, int day, bool leap, CalendarModel model) {
   if (month < 1 || month > 12) {
     return Failure(SolarError::kMonthOutOfRange,
                    "lunar month " + std::to_string(month) + " does not exist: months are 1 … 12");
@@ -151,10 +151,10 @@ SolarResult GetSolar(int year, int month, int day, bool leap) {
   }
   if (year < -kYearLimit || year > kYearLimit) return NoCalendar(year);
 
-  const MonthSearch search = FindMonthStart(year, month, leap);
+  const MonthSearch search = FindMonthStart(year, month, leap, model);
   if (!search.start) {
     if (!search.steppedOver || !leap) return NoCalendar(year);
-    const std::vector<int> leaps = LeapMonthsOf(year);
+    const std::vector<int> leaps = LeapMonthsOf(year, model);
     std::string has = "it has no leap month";
     if (leaps.size() == 1) has = "its leap month is " + LeapMonthName(leaps[0]);
     if (leaps.size() == 2) {
@@ -169,7 +169,7 @@ SolarResult GetSolar(int year, int month, int day, bool leap) {
   // first day; whether it has a 30th, GetLunar tells.
   const CivilTime date = search.start->Plus(Days{day - 1});
   if (day == 30 && !search.has30) {
-    const Probe check = ProbeAt(date);
+    const Probe check = ProbeAt(date, model);
     if (!check.valid) return NoCalendar(year);
     if (check.lunar.day != 30) {
       return Failure(SolarError::kShortMonth, MonthName(month, leap) + " of lunar year " +

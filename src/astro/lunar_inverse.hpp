@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "astro/calendar_model.hpp"
+
 namespace yaoyuan {
 
 // A civil date in the calendar in force (Julian before 1582-10-15, Gregorian from then on).
@@ -35,6 +37,7 @@ struct SolarResult {
 // after them) may fall in January or February of the next civil year: lunar 2033 腊月初一 is
 // 2034-01-20. The answer is found by reading GetLunar near the date, so the two are exact
 // inverses wherever GetLunar gives a lunar date.
-SolarResult GetSolar(int year, int month, int day, bool leap);
+SolarResult GetSolar(int year, int month, int day, bool leap,
+                     CalendarModel model = kDefaultCalendar);
 
 }  // namespace yaoyuan

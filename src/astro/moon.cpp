@@ -164,7 +164,7 @@ double CalcMoonSH(double year, int phase) {
   return next;
 }
 
-NewMoonTable GetOneYearMoon(double year) {
+NewMoonTable GetOneYearMoon(double year, CalendarModel model) {
   constexpr int kKeys = 16;
   // Each x selects the same lunation as the one before it or the next; 16 keys need at
   // most 2 × 16 candidates. The bound only matters for years so large that adding the step
@@ -186,7 +186,7 @@ NewMoonTable GetOneYearMoon(double year) {
   for (int i = 1; i <= kMaxCandidates && key < kKeys; ++i) {
     const double x = start + (i - 1) / 12.5;  // steps of 0.08 year, a little under a lunation
     const double dynamical = refine ? CalcMoonSH(x, 0) : CalcMoonS(x, 0);
-    const double beijing = TD2UT(dynamical + 1.0 / 3.0, false);
+    const double beijing = TD2UT(dynamical + 1.0 / 3.0, false, model);
     if (key == 0 || beijing != table[key]) table[++key] = beijing;
   }
   return table;

@@ -4,6 +4,8 @@
 #include <array>
 #include <span>
 
+#include "astro/calendar_model.hpp"
+
 namespace yaoyuan {
 
 // New-moon table: index 1 … 16 (index 0 unused), Beijing civil Julian days, increasing.
@@ -31,6 +33,6 @@ double CalcMoonSH(double year, int phase);
 // key 15 lies after the solstice of year + 1, over the whole range −1000 … 9999 (years from
 // 6000 on included). Refined by seeking for years after 3000. NaN entries for a year that is
 // not a number or lies millions of years away.
-NewMoonTable GetOneYearMoon(double year);
+NewMoonTable GetOneYearMoon(double year, CalendarModel model = kDefaultCalendar);
 
 }  // namespace yaoyuan

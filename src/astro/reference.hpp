@@ -9,11 +9,11 @@ namespace yaoyuan::reference {
 
 // The solar-term search with three evaluations of HSunSeeLo per Newton step, from the first
 // estimate, until a step is below 10⁻⁶ day.
-double GetJQTime(int year, int longitude);
+double GetJQTime(int year, int longitude, CalendarModel model = kDefaultCalendar);
 // All 25 terms, each searched afresh.
-SolarTermTable GetOneYearJQ(int year);
+SolarTermTable GetOneYearJQ(int year, CalendarModel model = kDefaultCalendar);
 
 // The lunar date from the full solar-term and new-moon tables of its table year.
-LunarDate GetLunar(int year, int month, int day);
+LunarDate GetLunar(int year, int month, int day, CalendarModel model = kDefaultCalendar);
 
 }  // namespace yaoyuan::reference

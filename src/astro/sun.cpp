@@ -125,17 +125,17 @@ double HSunSeeLo(double jde) {
   return WherePlanet(0, 0, jde) + HJZD(jde) + (-20.49552 / WherePlanet(0, 2, jde)) / 3600;
 }
 
-double GetJQTime(int year, int longitude) {
-  return TD2UT(SolarTermInstantTT(year, longitude), false);
+double GetJQTime(int year, int longitude, CalendarModel model) {
+  return TD2UT(SolarTermInstantTT(year, longitude), false, model);
 }
 
-SolarTermTable GetOneYearJQ(int year) {
+SolarTermTable GetOneYearJQ(int year, CalendarModel model) {
   if (year == std::numeric_limits<int>::max()) {
     throw std::out_of_range("GetOneYearJQ: no year after " + std::to_string(year));
   }
   SolarTermTable table{};
   for (int key = 1; key <= 25; ++key)
-    table[key] = SolarTermJD(year, key);
+    table[key] = SolarTermJD(year, key, model);
   return table;
 }
 
@@ -143,13 +143,13 @@ int SolarTermLongitude(int key) {
   return 15 * key + 255 <= 360 ? 15 * key + 255 : 15 * key - 105;
 }
 
-double SolarTermJD(int year, int key) {
-  return GetJQTime(key == 1 ? year : year + 1, SolarTermLongitude(key)) + 0.3333333333333333;
+double SolarTermJD(int year, int key, CalendarModel model) {
+  return GetJQTime(key == 1 ? year : year + 1, SolarTermLongitude(key), model) + 0.3333333333333333;
 }
 
 namespace reference {
 
-double GetJQTime(int year, int longitude) {
+double GetJQTime(int year, int longitude, CalendarModel model) {
   double jd = SolarTermFirstEstimate(year, longitude);
   const double target = longitude == 0 ? 360 : longitude;
 
@@ -168,17 +168,18 @@ double GetJQTime(int year, int longitude) {
   if (!std::isfinite(jd)) {
     throw std::domain_error("GetJQTime: no solar term found in year " + std::to_string(year));
   }
-  return TD2UT(jd, false);
+  return TD2UT(jd, false, model);
 }
 
-SolarTermTable GetOneYearJQ(int year) {
+SolarTermTable GetOneYearJQ(int year, CalendarModel model) {
   if (year == std::numeric_limits<int>::max()) {
     throw std::out_of_range("GetOneYearJQ: no year after " + std::to_string(year));
   }
   SolarTermTable table{};
   for (int key = 1; key <= 25; ++key) {
     const int longitude = SolarTermLongitude(key);
-    table[key] = GetJQTime(key == 1 ? year : year + 1, longitude) + 0.3333333333333333;
+    table[key] =
+        reference::GetJQTime(key == 1 ? year : year + 1, longitude, model) + 0.3333333333333333;
   }
   return table;
 }

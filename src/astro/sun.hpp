@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "astro/calendar_model.hpp"
+
 namespace yaoyuan {
 
 // Solar-term table of a year Y: index k = 1 … 25 (index 0 unused) holds the Beijing civil
@@ -27,14 +29,14 @@ double HSunSeeLo(double jde);
 // Newton steps on the longitude difference reduced to (−180°, 180°] until a step is below
 // 10⁻⁶ day, at most 20 steps. Throws std::invalid_argument for any other longitude, and
 // std::domain_error or std::out_of_range for years so far out that the series overflow.
-double GetJQTime(int year, int longitude);
+double GetJQTime(int year, int longitude, CalendarModel model = kDefaultCalendar);
 // The 25 solar terms from the winter solstice of `year` to that of year + 1, Beijing civil
 // time (UT + 0.3333333333333333 day). Keys 2 … 25 are searched in year + 1.
-SolarTermTable GetOneYearJQ(int year);
+SolarTermTable GetOneYearJQ(int year, CalendarModel model = kDefaultCalendar);
 
 // The apparent longitude of key 1 … 25 of a solar-term table, and one entry of the table of
 // `year` alone: GetOneYearJQ(year)[key] without the other 24.
 int SolarTermLongitude(int key);
-double SolarTermJD(int year, int key);
+double SolarTermJD(int year, int key, CalendarModel model = kDefaultCalendar);
 
 }  // namespace yaoyuan

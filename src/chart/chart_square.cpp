@@ -152,6 +152,12 @@ class SquareBuilder {
     rows_ = std::max(static_cast<int>(entryRows) + 1, static_cast<int>(centre_.size()) / 2);
   }
 
+// g++ 12 at -O3 reports a false -Wrestrict inside std::string's operator+ when a literal is
+// the left operand (GCC bug 105651): the pieces joined below never overlap.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
   std::string Build() const {
     std::string out;
     const std::string rule = Rule();
@@ -186,9 +192,14 @@ class SquareBuilder {
     out += rule;
     return out;
   }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
 
  private:
-  std::string Dashes() const { return std::string(static_cast<std::size_t>(box_), '-'); }
+  std::string Dashes() const {
+    return std::string(static_cast<std::size_t>(box_), '-');
+  }
 
   std::string Rule() const {
     std::string rule = "+";

@@ -7,11 +7,13 @@
 #include <utility>
 
 #include "astro/almanac.hpp"
+#include "text/names.hpp"
 
 namespace yaoyuan {
 
-ChartView BuildChartView(int year, int month, int day, int hour, std::string_view sex) {
-  Almanac almanac;
+ChartView BuildChartView(int year, int month, int day, int hour, std::string_view sex,
+                         CalendarModel model) {
+  Almanac almanac(model);
   return BuildChartView(almanac, year, month, day, hour, sex);
 }
 
@@ -44,6 +46,39 @@ std::string CentreText(int year, int month, int day, int hour, std::string_view 
   return text;
 }
 
+void MarkYearLimits(ChartView& view, const YearLimits& reading) {
+  const auto tag = [&](const std::optional<ReadPalace>& palace, std::string_view name) {
+    if (!palace) return;
+    for (std::size_t i = 0; i < kPalaceBranches.size(); ++i) {
+      if (kPalaceBranches[i] != palace->branch) continue;
+      view.palaces.At(i).emplace_back(name);
+      view.texts[i] = PalaceText(view.palaces.At(i));
+    }
+  };
+  tag(reading.decade, text::kDecadeTag);
+  tag(reading.minor, text::kMinorTag);
+  tag(reading.yearPalace, text::kYearTag);
+  view.centre += "\n" + YearLimitsLine(reading);
+}
+
+ChartView InScript(ChartView view, text::Script script) {
+  if (script == text::Script::kHans) return view;
+  const auto convert = [script](std::string& s) { s = text::ToScript(s, script); };
+  Yaoyuan& r = view.record;
+  for (std::string* s : {&r.Ygz, &r.Mgz, &r.Dgz, &r.Hgz, &r.Moons, &r.Mg, &r.Sg}) convert(*s);
+  for (BranchMap* map : {&r.Mgmap, &r.Sgmap, &r.Zwmap, &r.Tzmap, &r.Tkmap, &r.Txtymap, &r.Dxmap,
+                         &r.Xxmap, &r.Stbzmap, &r.Lcfgmap}) {
+    for (auto& entry : *map) convert(entry.second);
+  }
+  for (std::size_t i = 0; i < view.texts.size(); ++i) {
+    for (std::string& entry : view.palaces.At(i)) convert(entry);
+    convert(view.texts[i]);
+  }
+  convert(view.centre);
+  convert(view.lunar.text);
+  return view;
+}
+
 std::string PalaceText(const TextList& entries) {
   std::string text;
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -64,6 +99,10 @@ std::string LegendText() {
          "\n"
          "下载 " +
          std::string(kDownloadAddress);
+}
+
+std::string LegendText(text::Script script) {
+  return text::ToScript(LegendText(), script);
 }
 
 }  // namespace yaoyuan

@@ -16,8 +16,9 @@ G12 Yaoyuan::NewG12() const {
   return GetG12(Zwmap, Mgmap, Tzmap, Dxmap, Xxmap, Tkmap, Txtymap, Stbzmap, Lcfgmap);
 }
 
-Yaoyuan NewYaoyuan(int year, int month, int day, int hour, std::string_view sex) {
-  return NewYaoyuanAndLunar(year, month, day, hour, sex).first;
+Yaoyuan NewYaoyuan(int year, int month, int day, int hour, std::string_view sex,
+                   CalendarModel model) {
+  return NewYaoyuanAndLunar(year, month, day, hour, sex, model).first;
 }
 
 namespace {
@@ -50,8 +51,8 @@ Yaoyuan Assemble(const GanZhi& p, const LunarDate& lunar, std::string_view sex) 
 }  // namespace
 
 std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(int year, int month, int day, int hour,
-                                                 std::string_view sex) {
-  Almanac almanac;
+                                                 std::string_view sex, CalendarModel model) {
+  Almanac almanac(model);
   return NewYaoyuanAndLunar(almanac, year, month, day, hour, sex);
 }
 
@@ -67,9 +68,9 @@ std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(Almanac& almanac, int year, int
 namespace reference {
 
 std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(int year, int month, int day, int hour,
-                                                 std::string_view sex) {
-  const GanZhi p = reference::NewGanZhi(year, month, day, hour);
-  LunarDate lunar = reference::GetLunar(year, month, day);
+                                                 std::string_view sex, CalendarModel model) {
+  const GanZhi p = reference::NewGanZhi(year, month, day, hour, model);
+  LunarDate lunar = reference::GetLunar(year, month, day, model);
   Yaoyuan chart = Assemble(p, lunar, sex);
   return {std::move(chart), std::move(lunar)};
 }

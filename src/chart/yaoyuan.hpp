@@ -25,15 +25,18 @@ struct Yaoyuan {
 };
 
 // The whole chart of a civil birth moment (Beijing civil time) and a sex ("男", "女" or "").
-Yaoyuan NewYaoyuan(int year, int month, int day, int hour, std::string_view sex);
+Yaoyuan NewYaoyuan(int year, int month, int day, int hour, std::string_view sex,
+                   CalendarModel model = kDefaultCalendar);
 
 // NewYaoyuan, and the whole lunar date it was built from (the record keeps only its text).
 std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(int year, int month, int day, int hour,
-                                                 std::string_view sex);
+                                                 std::string_view sex,
+                                                 CalendarModel model = kDefaultCalendar);
 
 class Almanac;
 // The same on an almanac that holds (and keeps, for the next chart) the solar terms and new
-// moons it needs; each call with a fresh almanac computes everything afresh.
+// moons it needs, in its calendar model; each call with a fresh almanac computes everything
+// afresh.
 std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(Almanac& almanac, int year, int month, int day,
                                                  int hour, std::string_view sex);
 
@@ -41,7 +44,8 @@ namespace reference {
 // The chart from the full solar-term and new-moon tables, as the calendar's steps are written:
 // the reference that the almanac's chart must equal.
 std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(int year, int month, int day, int hour,
-                                                 std::string_view sex);
+                                                 std::string_view sex,
+                                                 CalendarModel model = kDefaultCalendar);
 }  // namespace reference
 
 }  // namespace yaoyuan

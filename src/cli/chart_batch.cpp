@@ -52,7 +52,7 @@ nlohmann::ordered_json LineChart(Almanac& almanac, std::string line) {
 
 }  // namespace
 
-void RunChartBatch(const std::string& path) {
+void RunChartBatch(const std::string& path, CalendarModel model, text::Script script) {
   std::ifstream file;
   std::istream* in = &std::cin;
   if (path != "-") {
@@ -60,7 +60,7 @@ void RunChartBatch(const std::string& path) {
     if (!file) throw UsageError("--batch: cannot read " + QuoteArg(path));
     in = &file;
   }
-  Almanac almanac;
+  Almanac almanac(model);
   bool anyBad = false;
   std::string line;
   for (long number = 1; std::getline(*in, line); ++number) {
@@ -73,7 +73,9 @@ void RunChartBatch(const std::string& path) {
       out["line"] = number;
       anyBad = true;
     }
-    std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    std::cout << text::ToScript(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                             script)
+              << '\n';
   }
   if (in->bad()) throw UsageError("--batch: reading " + QuoteArg(path) + " failed");
   std::cout.flush();

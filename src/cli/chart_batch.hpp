@@ -3,12 +3,17 @@
 
 #include <string>
 
+#include "astro/calendar_model.hpp"
+#include "text/script.hpp"
+
 namespace yaoyuan::cli {
 
 // Reads `path` ("-" for standard input), one moment a line as YEAR MONTH DAY HOUR [SEX], and
 // prints for each line the chart --json object on one line, or {"error":"…","line":N} for a
-// bad line; the batch goes on past bad lines and ends with ExitStatus{2} if there was one.
+// bad line, in the given calendar; the batch goes on past bad lines and ends with
+// ExitStatus{2} if there was one.
 // An unreadable file is a UsageError before anything is printed.
-void RunChartBatch(const std::string& path);
+void RunChartBatch(const std::string& path, CalendarModel model,
+                   text::Script script = text::Script::kHans);
 
 }  // namespace yaoyuan::cli

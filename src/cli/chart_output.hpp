@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chart/chart_text.hpp"
+#include "chart/year_limits.hpp"
 
 namespace yaoyuan::cli {
 
@@ -31,6 +32,14 @@ nlohmann::ordered_json PillarsJson(const std::string& year, const std::string& m
 // The chart as one JSON object: input, pillars, lunar date, life and body palaces, the
 // twelve marked palace lists 亥 … 戌 and the centre text.
 nlohmann::ordered_json ChartJson(const BirthInput& input, const ChartView& view);
+
+// "year_reading" of a chart: {"year", "pillar", "age", "decade": {"branch", "palace",
+// "range"}, "minor": {"branch", "palace"}, "year_palace": {"branch", "palace"}}, each palace
+// null when the year has none.
+nlohmann::ordered_json YearLimitsJson(const YearLimits& reading);
+
+// A reading year typed (−999 … 9999). Throws UsageError naming the argument.
+int ParseReadingYear(std::string_view name, std::string_view text);
 
 // The chart as lines of text: the centre text, then one line per palace 亥 … 戌 (branch,
 // colon, the entries separated by spaces). Ends with a line feed.

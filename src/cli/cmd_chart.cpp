@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "cli/chart_picture.hpp"
 #include "cli/common.hpp"
 #include "cli/lunar_input.hpp"
+#include "cli/shared_options.hpp"
 
 namespace yaoyuan::cli {
 
@@ -63,6 +65,26 @@ nlohmann::ordered_json ChartJson(const BirthInput& input, const ChartView& view)
   return out;
 }
 
+nlohmann::ordered_json YearLimitsJson(const YearLimits& reading) {
+  const auto palace = [](const std::optional<ReadPalace>& p) {
+    return p ? nlohmann::ordered_json{{"branch", p->branch}, {"palace", p->palace}}
+             : nlohmann::ordered_json(nullptr);
+  };
+  nlohmann::ordered_json out;
+  out["year"] = reading.year;
+  out["pillar"] = reading.pillar;
+  out["age"] = reading.age;
+  out["decade"] = palace(reading.decade);
+  if (reading.decade) out["decade"]["range"] = reading.decadeRange;
+  out["minor"] = palace(reading.minor);
+  out["year_palace"] = palace(reading.yearPalace);
+  return out;
+}
+
+int ParseReadingYear(std::string_view name, std::string_view text) {
+  return ParseInt(name, text, -999, 9999);
+}
+
 std::string ChartListing(const ChartView& view) {
   std::string text = view.centre + "\n";
   for (std::size_t i = 0; i < kPalaceBranches.size(); ++i) {
@@ -89,16 +111,20 @@ struct ChartArgs {
   std::string png;
   std::string scale;
   std::string batch;
+  std::string year_reading;
   CLI::Option* pngOption = nullptr;
   CLI::Option* scaleOption = nullptr;
   CLI::Option* batchOption = nullptr;
+  CLI::Option* yearOption = nullptr;
   std::vector<CLI::Option*> moment;  // YEAR MONTH DAY HOUR SEX
+  SharedOptions shared;
 };
 
 // The birth moment typed, or the civil date of the lunar date typed.
 BirthInput ChartInput(const ChartArgs& args) {
   if (!args.lunar) return ParseBirthInput(args.year, args.month, args.day, args.hour, args.sex);
-  const SolarDate date = ParseLunarDate(args.year, args.month, args.day, args.leap);
+  const SolarDate date =
+      ParseLunarDate(args.year, args.month, args.day, args.leap, args.shared.calendar);
   return ParseBirthInput(std::to_string(date.year), std::to_string(date.month),
                          std::to_string(date.day), args.hour, args.sex);
 }
@@ -112,12 +138,12 @@ void RunChart(const ChartArgs& args) {
       }
     }
     if (args.list || args.lunar || args.leap || args.pngOption->count() > 0 ||
-        args.scaleOption->count() > 0) {
+        args.scaleOption->count() > 0 || args.yearOption->count() > 0) {
       throw UsageError(
           "--batch: prints one JSON object per line; --list, --lunar, --leap, "
-          "--png and --scale do not go with it");
+          "--png, --scale and --year do not go with it");
     }
-    RunChartBatch(args.batch);
+    RunChartBatch(args.batch, args.shared.calendar, args.shared.script);
     return;
   }
   for (std::size_t i = 0; i + 1 < args.moment.size(); ++i) {
@@ -137,14 +163,25 @@ void RunChart(const ChartArgs& args) {
     throw UsageError(
         "--png: this yaoyuan-cli was built without the chart window (YAOYUAN_GUI=OFF)");
   }
+  std::optional<int> readingYear;
+  if (args.yearOption->count() > 0) readingYear = ParseReadingYear("--year", args.year_reading);
   const BirthInput input = ChartInput(args);
-  const ChartView view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex);
+  ChartView view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex,
+                                 args.shared.calendar);
+  std::optional<YearLimits> reading;
+  if (readingYear) reading = ReadYear(view.record, input.year, *readingYear);
   if (picture) {
     WriteChartPicture(input.year, input.month, input.day, input.hour, input.sex, scale, args.png);
   }
   if (args.json) {
-    std::cout << ChartJson(input, view).dump() << '\n';
-  } else if (args.list) {
+    nlohmann::ordered_json out = ChartJson(input, view);
+    if (reading) out["year_reading"] = YearLimitsJson(*reading);
+    std::cout << args.shared.Localize(out.dump()) << '\n';
+    return;
+  }
+  if (reading) MarkYearLimits(view, *reading);
+  view = InScript(std::move(view), args.shared.script);
+  if (args.list) {
     std::cout << ChartListing(view);
   } else if (!picture) {
     std::cout << ChartSquare(view);
@@ -189,6 +226,13 @@ void AddChartCommand(CLI::App& app) {
       "Chart every line of FILE (- for standard input), one moment a line as YEAR MONTH DAY "
       "HOUR [SEX]: one JSON object per line, {\"error\":…,\"line\":N} for a bad one");
   args->batchOption->type_name("FILE");
+  args->yearOption = cmd->add_option(
+      "--year", args->year_reading,
+      "Read the chart for the year Y (−999 … 9999, from its 立春): the decade, minor-limit and "
+      "year palaces, as year_reading in --json, tagged 【大限】【小限】【流年】 in the boxes and "
+      "a line in the centre text");
+  args->yearOption->type_name("Y");
+  AddSharedOptions(*cmd, args->shared);
   cmd->callback([args]() { RunChart(*args); });
 }
 

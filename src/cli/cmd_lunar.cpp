@@ -13,6 +13,7 @@
 #include "astro/lunar.hpp"
 #include "astro/moon.hpp"
 #include "cli/common.hpp"
+#include "cli/shared_options.hpp"
 
 namespace yaoyuan::cli {
 
@@ -23,11 +24,13 @@ struct LunarArgs {
   std::string month;
   std::string day;
   bool json = false;
+  SharedOptions shared;
 };
 
 struct MoonsArgs {
   std::string year;
   bool json = false;
+  SharedOptions shared;
 };
 
 void RunLunar(const LunarArgs& args) {
@@ -35,17 +38,17 @@ void RunLunar(const LunarArgs& args) {
   const int month = ParseInt("MONTH", args.month, 1, 12);
   const int day = ParseInt("DAY", args.day, 1, 31);
   CheckCivilDate(year, month, day);
-  const LunarDate date = GetLunar(year, month, day);
+  const LunarDate date = GetLunar(year, month, day, args.shared.calendar);
   if (args.json) {
     nlohmann::ordered_json out;
     out["month"] = date.month;
     out["day"] = date.day;
     out["leap"] = date.leap;
     out["text"] = date.text;
-    std::cout << out.dump() << '\n';
+    std::cout << args.shared.Localize(out.dump()) << '\n';
   } else {
-    std::cout << fmt::format("{} month={} day={} leap={}\n", date.text, date.month, date.day,
-                             date.leap);
+    std::cout << args.shared.Localize(fmt::format("{} month={} day={} leap={}\n", date.text, date.month,
+                                      date.day, date.leap));
   }
 }
 
@@ -53,11 +56,11 @@ void RunLunar(const LunarArgs& args) {
 // from before its winter solstice to past the next January; new moons from the first entry of
 // this year's own table on are taken from that table, as the lunar date of November and
 // December reads them.
-std::vector<double> NewMoonsOfYear(int year) {
+std::vector<double> NewMoonsOfYear(int year, CalendarModel model) {
   const double year_start = JDECalc(year, 1, 1);
   const double next_year_start = JDECalc(year + 1, 1, 1);
-  const NewMoonTable before = GetOneYearMoon(year - 1);
-  const NewMoonTable own = GetOneYearMoon(year);
+  const NewMoonTable before = GetOneYearMoon(year - 1, model);
+  const NewMoonTable own = GetOneYearMoon(year, model);
   constexpr double kHalfLunation = 14.7;  // days
   std::vector<double> moons;
   for (int i = 1; i <= 16; ++i) {
@@ -74,7 +77,7 @@ std::vector<double> NewMoonsOfYear(int year) {
 
 void RunMoons(const MoonsArgs& args) {
   const int year = ParseInt("YEAR", args.year, -999, 9999);
-  const std::vector<double> moons = NewMoonsOfYear(year);
+  const std::vector<double> moons = NewMoonsOfYear(year, args.shared.calendar);
   if (args.json) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (double jd : moons) {
@@ -100,6 +103,7 @@ void AddLunarCommands(CLI::App& app) {
   lunar->add_option("MONTH", lunar_args->month, "month, 1 … 12")->required();
   lunar->add_option("DAY", lunar_args->day, "day of the month")->required();
   lunar->add_flag("--json", lunar_args->json, "print a JSON object");
+  AddSharedOptions(*lunar, lunar_args->shared);
   lunar->callback([lunar_args]() { RunLunar(*lunar_args); });
 
   auto moons_args = std::make_shared<MoonsArgs>();
@@ -107,6 +111,7 @@ void AddLunarCommands(CLI::App& app) {
       "moons", "The new moons (Beijing civil time) whose civil date lies in the year");
   moons->add_option("YEAR", moons_args->year, "civil year, −999 … 9999")->required();
   moons->add_flag("--json", moons_args->json, "print a JSON array");
+  AddSharedOptions(*moons, moons_args->shared);
   moons->callback([moons_args]() { RunMoons(*moons_args); });
 }
 

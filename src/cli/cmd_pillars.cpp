@@ -6,6 +6,7 @@
 
 #include "cli/chart_output.hpp"
 #include "cli/common.hpp"
+#include "cli/shared_options.hpp"
 #include "ganzhi/gz.hpp"
 
 namespace yaoyuan::cli {
@@ -15,15 +16,16 @@ namespace {
 struct PillarsArgs {
   std::string year, month, day, hour;
   bool json = false;
+  SharedOptions shared;
 };
 
 void RunPillars(const PillarsArgs& args) {
   const BirthInput input = ParseBirthInput(args.year, args.month, args.day, args.hour);
-  const GanZhi p = NewGanZhi(input.year, input.month, input.day, input.hour);
+  const GanZhi p = NewGanZhi(input.year, input.month, input.day, input.hour, args.shared.calendar);
   if (args.json) {
-    std::cout << PillarsJson(p.YGZ, p.MGZ, p.DGZ, p.HGZ).dump() << '\n';
+    std::cout << args.shared.Localize(PillarsJson(p.YGZ, p.MGZ, p.DGZ, p.HGZ).dump()) << '\n';
   } else {
-    std::cout << p.YGZ << ' ' << p.MGZ << ' ' << p.DGZ << ' ' << p.HGZ << '\n';
+    std::cout << args.shared.Localize(p.YGZ + ' ' + p.MGZ + ' ' + p.DGZ + ' ' + p.HGZ) << '\n';
   }
 }
 
@@ -42,6 +44,7 @@ void AddPillarsCommand(CLI::App& app) {
       ->type_name("INT")
       ->required();
   cmd->add_flag("--json", args->json, "Print one JSON object");
+  AddSharedOptions(*cmd, args->shared);
   cmd->callback([args]() { RunPillars(*args); });
 }
 

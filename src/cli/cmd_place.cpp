@@ -10,6 +10,7 @@
 #include "chart/g12.hpp"
 #include "chart/place.hpp"
 #include "cli/common.hpp"
+#include "cli/shared_options.hpp"
 #include "ganzhi/pub.hpp"
 
 namespace yaoyuan::cli {
@@ -19,6 +20,8 @@ namespace {
 struct PlaceArgs {
   std::string year, month, hour, day, sex;
   bool json = false;
+  // Taken like every subcommand; placing stars from given pillars involves no calendar.
+  SharedOptions shared;
 };
 
 void CheckPillar(std::string_view name, const std::string& text) {
@@ -49,16 +52,19 @@ std::string PlaceJson(const StarMaps& stars, const G12& palaces) {
 }
 
 void RunPlace(const PlaceArgs& args) {
-  CheckPillar("YEAR_PILLAR", args.year);
-  CheckPillar("MONTH_PILLAR", args.month);
-  CheckPillar("HOUR_PILLAR", args.hour);
+  const std::string year = FromEitherScript(args.year);
+  const std::string month = FromEitherScript(args.month);
+  const std::string hour = FromEitherScript(args.hour);
+  CheckPillar("YEAR_PILLAR", year);
+  CheckPillar("MONTH_PILLAR", month);
+  CheckPillar("HOUR_PILLAR", hour);
   const int lunarDay = ParseInt("LUNAR_DAY", args.day, 1, 30);
   const std::string sex = ParseSex(args.sex);
 
-  const StarMaps stars = PlaceStars(args.year, args.month, args.hour, lunarDay, sex);
+  const StarMaps stars = PlaceStars(year, month, hour, lunarDay, sex);
   G12 palaces = stars.NewG12();
   palaces.G12Miao();
-  std::cout << (args.json ? PlaceJson(stars, palaces) : PlaceText(stars, palaces));
+  std::cout << args.shared.Localize(args.json ? PlaceJson(stars, palaces) : PlaceText(stars, palaces));
 }
 
 }  // namespace
@@ -83,6 +89,7 @@ void AddPlaceCommand(CLI::App& app) {
   place->add_option("SEX", args->sex, "男 or 女; omitted: no decades or minor limits")
       ->type_name("SEX");
   place->add_flag("--json", args->json, "print one JSON object");
+  AddSharedOptions(*place, args->shared);
   place->callback([args] { RunPlace(*args); });
 }
 

@@ -9,18 +9,19 @@
 
 #include "cli/common.hpp"
 #include "cli/lunar_input.hpp"
+#include "cli/shared_options.hpp"
 
 namespace yaoyuan::cli {
 
 SolarDate ParseLunarDate(std::string_view year, std::string_view month, std::string_view day,
-                         bool leap) {
+                         bool leap, CalendarModel model) {
   // Lunar −1000 reaches into the civil year −999 with its 冬月 and 腊月.
   const int lunarYear = ParseInt("YEAR", year, -1000, 9999);
   // Any integer month and day: GetSolar says why one that is out of range does not exist.
   constexpr int kWide = 1'000'000'000;
   const int lunarMonth = ParseInt("MONTH", month, -kWide, kWide);
   const int lunarDay = ParseInt("DAY", day, -kWide, kWide);
-  const SolarResult result = GetSolar(lunarYear, lunarMonth, lunarDay, leap);
+  const SolarResult result = GetSolar(lunarYear, lunarMonth, lunarDay, leap, model);
   if (!result.date) throw UsageError(result.message);
   const SolarDate date = *result.date;
   if (date.year < -999 || date.year > 9999) {
@@ -39,10 +40,12 @@ struct SolarArgs {
   std::string year, month, day;
   bool leap = false;
   bool json = false;
+  SharedOptions shared;
 };
 
 void RunSolar(const SolarArgs& args) {
-  const SolarDate date = ParseLunarDate(args.year, args.month, args.day, args.leap);
+  const SolarDate date =
+      ParseLunarDate(args.year, args.month, args.day, args.leap, args.shared.calendar);
   if (args.json) {
     nlohmann::ordered_json out;
     out["year"] = date.year;
@@ -67,6 +70,7 @@ void AddSolarCommand(CLI::App& app) {
   cmd->add_option("DAY", args->day, "Lunar day 1 … 30")->required();
   cmd->add_flag("--leap", args->leap, "The leap month of that number (闰)");
   cmd->add_flag("--json", args->json, "Print one JSON object");
+  AddSharedOptions(*cmd, args->shared);
   cmd->callback([args]() { RunSolar(*args); });
 }
 

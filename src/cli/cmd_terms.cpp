@@ -16,17 +16,18 @@
 #include "astro/julian.hpp"
 #include "astro/sun.hpp"
 #include "cli/common.hpp"
+#include "cli/shared_options.hpp"
+#include "text/names.hpp"
 
 namespace yaoyuan::cli {
 
 namespace {
 
-// Key k of the solar-term table: its name and apparent longitude (degrees).
-constexpr const char* kTermNames[26] = {
-    "",     "冬至", "小寒", "大寒", "立春", "雨水", "惊蛰", "春分", "清明",
-    "谷雨", "立夏", "小满", "芒种", "夏至", "小暑", "大暑", "立秋", "处暑",
-    "白露", "秋分", "寒露", "霜降", "立冬", "小雪", "大雪", "冬至",
-};
+// Key k of the solar-term table (1 is the winter solstice of the year before, 2 … 25 run from
+// 小寒 to 冬至): its name and apparent longitude (degrees).
+std::string_view TermName(int key) {
+  return key == 1 ? text::kSolarTerms.back() : text::kSolarTerms[static_cast<std::size_t>(key - 2)];
+}
 
 int LongitudeOfKey(int key) {
   return 15 * key + 255 <= 360 ? 15 * key + 255 : 15 * key - 105;
@@ -35,28 +36,29 @@ int LongitudeOfKey(int key) {
 struct TermsOptions {
   std::string year;
   bool json = false;
+  SharedOptions shared;
 };
 
 void RunTerms(const TermsOptions& options) {
   const int year = ParseInt("YEAR", options.year, -999, 9999);
-  const SolarTermTable table = GetOneYearJQ(year - 1);
+  const SolarTermTable table = GetOneYearJQ(year - 1, options.shared.calendar);
   if (options.json) {
     nlohmann::ordered_json terms = nlohmann::ordered_json::array();
     for (int key = 2; key <= 25; ++key) {
-      terms.push_back({{"name", kTermNames[key]},
+      terms.push_back({{"name", TermName(key)},
                        {"longitude", LongitudeOfKey(key)},
                        {"jd", table[key]},
                        {"time", FormatReading(JDE2Date(table[key]).Fields())}});
     }
-    std::cout << terms.dump() << '\n';
+    std::cout << options.shared.Localize(terms.dump()) << '\n';
     return;
   }
   std::string out;
   for (int key = 2; key <= 25; ++key) {
-    out += fmt::format("{} {} {}\n", kTermNames[key], LongitudeOfKey(key),
+    out += fmt::format("{} {} {}\n", TermName(key), LongitudeOfKey(key),
                        FormatReading(JDE2Date(table[key]).Fields()));
   }
-  std::cout << out;
+  std::cout << options.shared.Localize(out);
 }
 
 }  // namespace
@@ -68,6 +70,7 @@ void AddTermsCommand(CLI::App& app) {
   terms->add_option("YEAR", options->year, "Civil year, -999 to 9999 (astronomical: 0 is 1 BC)")
       ->required();
   terms->add_flag("--json", options->json, "Print a JSON array");
+  AddSharedOptions(*terms, options->shared);
   terms->callback([options]() { RunTerms(*options); });
 }
 

@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "astro/julian.hpp"
+#include "text/names.hpp"
+#include "text/script.hpp"
 
 namespace yaoyuan::cli {
 
@@ -109,9 +111,10 @@ std::string FormatReading(const CivilFields& f) {
                      f.minute, f.second);
 }
 
-std::string ParseSex(std::string_view text) {
-  if (text.empty() || text == "男" || text == "女") return std::string(text);
-  throw UsageError(fmt::format("SEX: expected 男 or 女, got {}", QuoteArg(text)));
+std::string ParseSex(std::string_view typed) {
+  const std::string text = text::ToHans(typed);
+  if (text.empty() || text == text::kMale || text == text::kFemale) return text;
+  throw UsageError(fmt::format("SEX: expected 男 or 女, got {}", QuoteArg(typed)));
 }
 
 }  // namespace yaoyuan::cli

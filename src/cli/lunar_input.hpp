@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "astro/calendar_model.hpp"
 #include "astro/lunar_inverse.hpp"
 
 namespace yaoyuan::cli {
@@ -13,6 +14,6 @@ namespace yaoyuan::cli {
 // a non-number, a month or day out of range, a leap month the year does not have, day 30 of
 // a 29-day month.
 SolarDate ParseLunarDate(std::string_view year, std::string_view month, std::string_view day,
-                         bool leap);
+                         bool leap, CalendarModel model);
 
 }  // namespace yaoyuan::cli

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "cli/common.hpp"
+#include "cli/shared_options.hpp"
 #include "cli/run.hpp"
 
 namespace {
@@ -82,6 +83,12 @@ int RunCli(int argc, char** argv) {
   AddPillarsCommand(app);
   AddChartCommand(app);
   AddBookCommand(app);
+  AddLimitsCommand(app);
+  // Messages in the script asked for, whether or not the parse got as far as --script.
+  const text::Script script = ScriptOfArguments(argc, argv);
+  const auto Localize = [script](std::string_view message) {
+    return text::ToScript(message, script);
+  };
 
   try {
     app.parse(argc, argv);
@@ -92,16 +99,16 @@ int RunCli(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    PrintErrorLine(e.what());
+    PrintErrorLine(Localize(e.what()));
     return 2;
   } catch (const UsageError& e) {
-    PrintErrorLine(e.what());
+    PrintErrorLine(Localize(e.what()));
     return 2;
   } catch (const ExitStatus& e) {
     std::cout.flush();
     return e.code;
   } catch (const std::exception& e) {
-    PrintErrorLine(e.what());
+    PrintErrorLine(Localize(e.what()));
     return 2;
   }
   std::cout.flush();

@@ -147,24 +147,24 @@ std::pair<std::string, std::string> YearGZ(int year, bool after) {
   return {std::string(numberedGan[stem]), std::string(numberedZhi[branch])};
 }
 
-std::string GetYGZ(int year, int month, int day, int hour) {
+std::string GetYGZ(int year, int month, int day, int hour, CalendarModel model) {
   const CivilTime t = CivilTime::FromFields(year, month, day, hour);
   // The year as typed decides, also when hour 24 carries t into 1 January of the next year.
-  const auto [stem, branch] = YearGZ(year, fixLiChun(year, t));
+  const auto [stem, branch] = YearGZ(year, fixLiChun(year, t, model));
   return stem + branch;
 }
 
-bool fixLiChun(int year, const CivilTime& t) {
-  return AtOrAfterHourOf(getJie12T(year).first, t);
+bool fixLiChun(int year, const CivilTime& t, CalendarModel model) {
+  return AtOrAfterHourOf(getJie12T(year, model).first, t);
 }
 
-std::pair<CivilTime, std::vector<CivilTime>> getJie12T(int year) {
+std::pair<CivilTime, std::vector<CivilTime>> getJie12T(int year, CalendarModel model) {
   // The table of year − 1 runs from its 冬至 through 小寒 … 大雪 of `year`.
-  return JieOfTable(GetOneYearJQ(ShiftYear(year, -1)));
+  return JieOfTable(GetOneYearJQ(ShiftYear(year, -1), model));
 }
 
-std::vector<CivilTime> getJieArr(int year) {
-  return Joined(getJie12T(year).second, getJie12T(ShiftYear(year, 1)).second);
+std::vector<CivilTime> getJieArr(int year, CalendarModel model) {
+  return Joined(getJie12T(year, model).second, getJie12T(ShiftYear(year, 1), model).second);
 }
 
 std::pair<bool, int> findJie(const CivilTime& t, const std::vector<CivilTime>& jie) {
@@ -187,16 +187,16 @@ TextList mgzArr(std::string_view yearStem) {
   return PillarsFrom(yinMonthStem, yinFirst);
 }
 
-std::string MonthGZ(int year, int month, int day, int hour) {
+std::string MonthGZ(int year, int month, int day, int hour, CalendarModel model) {
   const CivilTime t = CivilTime::FromFields(year, month, day, hour);
-  const auto [liChun, jie] = getJie12T(year);
-  return MonthPillar(year, t, Joined(jie, getJie12T(ShiftYear(year, 1)).second),
+  const auto [liChun, jie] = getJie12T(year, model);
+  return MonthPillar(year, t, Joined(jie, getJie12T(ShiftYear(year, 1), model).second),
                      AtOrAfterHourOf(liChun, t));
 }
 
 namespace reference {
 
-GanZhi NewGanZhi(int year, int month, int day, int hour) {
+GanZhi NewGanZhi(int year, int month, int day, int hour, CalendarModel model) {
   GanZhi p;
   p.year = year;
   p.month = month;
@@ -204,11 +204,11 @@ GanZhi NewGanZhi(int year, int month, int day, int hour) {
   p.hour = hour;
   // GetYGZ and MonthGZ, sharing the two solar-term tables they both read.
   const CivilTime t = CivilTime::FromFields(year, month, day, hour);
-  const auto [liChun, jie] = getJie12T(year);
+  const auto [liChun, jie] = getJie12T(year, model);
   const bool after = AtOrAfterHourOf(liChun, t);
   const auto [stem, branch] = YearGZ(year, after);
   p.YGZ = stem + branch;
-  p.MGZ = MonthPillar(year, t, Joined(jie, getJie12T(ShiftYear(year, 1)).second), after);
+  p.MGZ = MonthPillar(year, t, Joined(jie, getJie12T(ShiftYear(year, 1), model).second), after);
   int dayStem = 0;
   std::tie(p.DGZ, dayStem) = DayGZ(year, month, day);
   p.HGZ = GetHourGZ(dayStem, hour);

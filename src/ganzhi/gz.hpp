@@ -35,23 +35,25 @@ std::string GetHourGZ(int dayStem, int hour);
 // (hour 24 is 00:00 of the next day, 2001-02-30 is 2001-03-02) against 立春 and the 节 of the
 // year as passed; the day pillar and the hour pillar belong to the date as passed. Throws what
 // GetOneYearJQ throws for years so far out that it has no solar terms.
-GanZhi NewGanZhi(int year, int month, int day, int hour);
+GanZhi NewGanZhi(int year, int month, int day, int hour, CalendarModel model = kDefaultCalendar);
 class Almanac;
-// The same on an almanac that holds (and keeps) the solar terms it needs.
+// The same on an almanac that holds (and keeps) the solar terms it needs, in its calendar
+// model.
 GanZhi NewGanZhi(Almanac& almanac, int year, int month, int day, int hour);
-std::string GetYGZ(int year, int month, int day, int hour);
+std::string GetYGZ(int year, int month, int day, int hour, CalendarModel model = kDefaultCalendar);
 // (stem, branch) of the year pillar of `year` (after) or of year − 1 (not after); the cycle
 // runs on backwards through year 0 and the years before it.
 std::pair<std::string, std::string> YearGZ(int year, bool after);
 // Whether t is at or after the start of the clock hour of 立春 of `year`.
-bool fixLiChun(int year, const CivilTime& t);
+bool fixLiChun(int year, const CivilTime& t, CalendarModel model = kDefaultCalendar);
 // (立春 of the year, the twelve 节 from 小寒 to 大雪 of the year).
-std::pair<CivilTime, std::vector<CivilTime>> getJie12T(int year);
+std::pair<CivilTime, std::vector<CivilTime>> getJie12T(int year,
+                                                       CalendarModel model = kDefaultCalendar);
 // The 24 节 from 小寒 of the year to 大雪 of the next.
-std::vector<CivilTime> getJieArr(int year);
+std::vector<CivilTime> getJieArr(int year, CalendarModel model = kDefaultCalendar);
 // (found, index i) with date(J[i]) ≤ date(t) < date(J[i + 1]).
 std::pair<bool, int> findJie(const CivilTime& t, const std::vector<CivilTime>& jie);
-std::string MonthGZ(int year, int month, int day, int hour);
+std::string MonthGZ(int year, int month, int day, int hour, CalendarModel model = kDefaultCalendar);
 // The month pillar from what MonthGZ finds: whether the moment is past the year's 立春 hour,
 // and findJie's (found, index) over the 24 节 of the year and the next.
 std::string monthPillarOf(int year, bool after, std::pair<bool, int> jie);
@@ -61,7 +63,7 @@ TextList mgzArr(std::string_view yearStem);
 namespace reference {
 // The four pillars from the full solar-term tables (GetOneYearJQ of the year before and of
 // the year), as GetYGZ and MonthGZ read them.
-GanZhi NewGanZhi(int year, int month, int day, int hour);
+GanZhi NewGanZhi(int year, int month, int day, int hour, CalendarModel model = kDefaultCalendar);
 }  // namespace reference
 
 }  // namespace yaoyuan

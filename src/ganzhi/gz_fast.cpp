@@ -85,8 +85,8 @@ GanZhi NewGanZhi(Almanac& almanac, int year, int month, int day, int hour) {
   return p;
 }
 
-GanZhi NewGanZhi(int year, int month, int day, int hour) {
-  Almanac almanac;
+GanZhi NewGanZhi(int year, int month, int day, int hour, CalendarModel model) {
+  Almanac almanac(model);
   return NewGanZhi(almanac, year, month, day, hour);
 }
 

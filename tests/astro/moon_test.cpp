@@ -46,8 +46,12 @@ TEST(MoonTables, AreWhatTheGeneratorMakesFromTheDataFiles) {
   std::string pattern = (std::filesystem::temp_directory_path() / "moon_tables_XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   const std::filesystem::path out = pattern;
-  const std::string command =
-      "'" + generator.string() + "' '" + (source / "data").string() + "' '" + out.string() + "'";
+  // Appended piece by piece: g++ 12 at -O3 reports a false -Wrestrict for a literal joined
+  // to a std::string (GCC bug 105651).
+  std::string command = "'";
+  for (const std::string& part : {generator.string(), (source / "data").string(), out.string()})
+    command += part + "' '";
+  command.resize(command.size() - 2);
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   for (const char* name : {"moon_elpmpp02.cpp", "moon_phases.cpp"}) {
     const std::string made = ReadFile(out / name);

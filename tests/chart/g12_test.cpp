@@ -93,7 +93,9 @@ TEST(GetG12, SwappingTwoMapsSwapsOnlyTheirEntries) {
   for (std::size_t j = 0; j < 9; ++j) {
     for (std::size_t i = 0; i < 12; ++i) {
       const bool fill = (j == 2 || j == 6) ? i % 2 == 0 : (i + j) % 3 != 0;
-      if (fill) maps[j][kFieldBranches[i]] = "m" + std::to_string(j);
+      // Appended, not joined to a literal: g++ 12 at -O3 reports a false -Wrestrict for
+      // `"m" + std::string` (GCC bug 105651).
+      if (fill) (maps[j][kFieldBranches[i]] = 'm') += std::to_string(j);
     }
   }
   const G12 before = MergeNine(maps);
@@ -116,7 +118,7 @@ TEST(GetG12, KeysThatAreNoBranchAddNothing) {
   std::array<BranchMap, 9> maps;
   for (auto& m : maps) {
     for (const char* key : {"", "甲", "子丑", "子 ", " 子", "zi", "\xE5\xAD", "丙子"})
-      m[key] = "x";
+      m[key] = 'x';  // not "x": g++ 12 at -O3 reports a false -Wrestrict (GCC bug 105329)
   }
   maps[3]["寅"] = "";  // an empty value is appended as it is
   const G12 g = MergeNine(maps);

@@ -20,8 +20,12 @@ std::string DecadeLabel(int k) {
 }
 std::string MinorLabel(int k) {
   std::string label;
-  for (int age = k + 1; age <= 96; age += 12)
-    label += (label.empty() ? "" : ",") + std::to_string(age);
+  // Appended piece by piece: g++ 12 at -O3 reports a false -Wrestrict for a literal joined
+  // to a std::string (GCC bug 105651).
+  for (int age = k + 1; age <= 96; age += 12) {
+    if (!label.empty()) label += ',';
+    label += std::to_string(age);
+  }
   return label;
 }
 

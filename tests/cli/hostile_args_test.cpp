@@ -84,8 +84,18 @@ const std::vector<Hostile>& HostileTexts() {
 std::string Describe(const std::vector<std::string>& args) {
   std::string text = "yaoyuan-cli";
   for (const auto& a : args) {
+    // Appended piece by piece: g++ 12 at -O3 reports a false -Wrestrict for a literal joined
+    // to a std::string (GCC bug 105651).
     text += ' ';
-    text += a.size() > 60 ? "<" + std::to_string(a.size()) + " bytes>" : '"' + a + '"';
+    if (a.size() > 60) {
+      text += '<';
+      text += std::to_string(a.size());
+      text += " bytes>";
+    } else {
+      text += '"';
+      text += a;
+      text += '"';
+    }
   }
   return text;
 }

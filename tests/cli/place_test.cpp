@@ -171,8 +171,13 @@ TEST(CliPlace, BadInputIsOneLineNamingTheArgument) {
     std::vector<std::string> args = {"place"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     std::string shown;
-    for (const auto& a : c.args)
-      shown += "[" + a.substr(0, 20) + "]";
+    // Appended piece by piece: g++ 12 at -O3 reports a false -Wrestrict for a literal joined
+    // to a std::string (GCC bug 105651).
+    for (const auto& a : c.args) {
+      shown += '[';
+      shown += a.substr(0, 20);
+      shown += ']';
+    }
     for (bool json : {false, true}) {
       if (json) args.push_back("--json");
       const auto run = RunCli(args);

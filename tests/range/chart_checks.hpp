@@ -44,8 +44,11 @@ inline std::array<std::string, 12> DecadeLabels() {
 inline std::array<std::string, 12> MinorLimitLabels() {
   std::array<std::string, 12> labels;
   for (int k = 0; k < 12; ++k) {
+    // Appended piece by piece: g++ 12 at -O3 reports a false -Wrestrict for a literal joined
+    // to a std::string (GCC bug 105651).
     for (int age = k + 1; age <= 96; age += 12) {
-      labels[k] += (labels[k].empty() ? "" : ",") + std::to_string(age);
+      if (!labels[k].empty()) labels[k] += ',';
+      labels[k] += std::to_string(age);
     }
   }
   return labels;

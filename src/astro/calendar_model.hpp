@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// Which calendar the astronomy reproduces.
+//
+// kPublished (the default) follows the calendar as it was and is published: ΔT from the
+// Earth's observed rotation (IERS) from 1973 to the end of the observations, a smooth forecast
+// after them that joins the long-term parabola by 2200, and for the lunar years before 1929
+// the civil days of the lunar calendar reckoned in Beijing local mean time (UT+7:45:40), as
+// the almanacs of those years did.
+//
+// kClassic keeps the calendar of the program's first design exactly: the ΔT table of cubics
+// with its extrapolation after 2015 (and its seams at 2015, 2100 and 2150), and UT+8 for the
+// lunar days of every year.
+//
+// Both give solar terms and new moons as Beijing civil time, UT+8; only the lunar calendar's
+// reckoning of days differs before 1929.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace yaoyuan {
+
+enum class CalendarModel {
+  kClassic,
+  kPublished,
+};
+
+inline constexpr CalendarModel kDefaultCalendar = CalendarModel::kPublished;
+
+// "classic" and "published", the names the command line takes.
+constexpr std::string_view CalendarModelName(CalendarModel model) {
+  return model == CalendarModel::kClassic ? "classic" : "published";
+}
+constexpr std::optional<CalendarModel> CalendarModelNamed(std::string_view name) {
+  if (name == "classic") return CalendarModel::kClassic;
+  if (name == "published") return CalendarModel::kPublished;
+  return std::nullopt;
+}
+
+}  // namespace yaoyuan

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+// The generated Traditional table of the vocabulary (internal to the text layer).
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace yaoyuan::text {
+
+struct ScriptPair {
+  std::string_view hans;  // Simplified, as text/names.hpp writes it
+  std::string_view hant;  // Traditional
+};
+
+// Every character and word of the vocabulary whose Traditional form differs (hant_table.cpp).
+extern const std::span<const ScriptPair> kHantPairs;
+
+}  // namespace yaoyuan::text

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#include "text/names.hpp"
+
+#include <string_view>
+#include <vector>
+
+namespace yaoyuan::text {
+
+namespace {
+
+// Words the program writes that are not single names above: the legend's joined names, and
+// 阳历 (the solar calendar) on its own.
+constexpr std::array<std::string_view, 4> kOtherWords = {"天刑天姚", "三台八座", "龙池鳳阁",
+                                                         "阳历"};
+
+std::vector<std::string_view> Collect() {
+  std::vector<std::string_view> words;
+  const auto add = [&](auto&&... groups) {
+    (words.insert(words.end(), std::begin(groups), std::end(groups)), ...);
+  };
+  add(kStems, kBranches, kZiWeiStars, kPalaceNames, kTianZhangGroup, kLunarMonths, kDigits,
+      kTens, kSolarTerms, kOtherWords);
+  for (std::string_view word :
+       {kMale, kFemale, kLifePalace, kBodyPalace, kTianKu, kTianXing, kTianYao, kSanTai, kBaZuo,
+        kLongChi, kFengGe, kMiao, kLe, kWang, kLeap, kChuShi, kErShi, kYear, kMonth, kDay,
+        kOClock, kHour, kDecade, kMinorLimit, kFourLines, kFiveLines, kDownload, kYearPalace,
+        kNominalAge, kNone, kDecadeTag, kMinorTag, kYearTag, kTitle, kSolarYear, kSolarMonth,
+        kSolarDay, kSolarHour, kSex, kTraditionalScript, kSimplifiedScript}) {
+    words.push_back(word);
+  }
+  return words;
+}
+
+}  // namespace
+
+std::span<const std::string_view> Vocabulary() {
+  static const std::vector<std::string_view> words = Collect();
+  return words;
+}
+
+}  // namespace yaoyuan::text

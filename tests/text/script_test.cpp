@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: MIT
+// The Traditional script: every word of the vocabulary against its form written out by hand,
+// the generated table against its generator, and the conversion's properties.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "text/names.hpp"
+#include "text/script.hpp"
+
+namespace {
+
+using yaoyuan::text::Script;
+using yaoyuan::text::ToHans;
+using yaoyuan::text::ToScript;
+
+struct Form {
+  std::string_view hans, hant;
+};
+
+// Each word the program writes, in Traditional as a chart written in Traditional script has it.
+constexpr Form kForms[] = {
+    // Stems and branches: the same characters in both scripts (丑 is not 醜).
+    {"甲", "甲"}, {"乙", "乙"}, {"丙", "丙"}, {"丁", "丁"}, {"戊", "戊"}, {"己", "己"}, {"庚", "庚"},
+    {"辛", "辛"}, {"壬", "壬"}, {"癸", "癸"}, {"子", "子"}, {"丑", "丑"}, {"寅", "寅"}, {"卯", "卯"},
+    {"辰", "辰"}, {"巳", "巳"}, {"午", "午"}, {"未", "未"}, {"申", "申"}, {"酉", "酉"}, {"戌", "戌"},
+    {"亥", "亥"}, {"男", "男"}, {"女", "女"},
+    // The twelve-star ring.
+    {"紫微", "紫微"}, {"天虚", "天虛"}, {"天贵", "天貴"}, {"天印", "天印"}, {"天寿", "天壽"},
+    {"天空", "天空"}, {"红鸾", "紅鸞"}, {"天库", "天庫"}, {"天贯", "天貫"}, {"文昌", "文昌"},
+    {"天福", "天福"}, {"天禄", "天祿"},
+    // The palaces.
+    {"命宫", "命宮"}, {"财帛", "財帛"}, {"兄弟", "兄弟"}, {"田宅", "田宅"}, {"男女", "男女"},
+    {"奴仆", "奴僕"}, {"妻妾", "妻妾"}, {"疾厄", "疾厄"}, {"迁移", "遷移"}, {"官禄", "官祿"},
+    {"福德", "福德"}, {"相貌", "相貌"}, {"身宫", "身宮"},
+    // The 天杖 group and the minor stars; 三台 stays 三台 (not 三臺), 鳳 is already Traditional.
+    {"天杖", "天杖"}, {"天异", "天異"}, {"毛头", "毛頭"}, {"天刃", "天刃"}, {"天哭", "天哭"},
+    {"天刑", "天刑"}, {"天姚", "天姚"}, {"三台", "三台"}, {"八座", "八座"}, {"龙池", "龍池"},
+    {"鳳阁", "鳳閣"}, {"天刑天姚", "天刑天姚"}, {"三台八座", "三台八座"},
+    {"龙池鳳阁", "龍池鳳閣"},
+    // Brightness marks.
+    {"(庙)", "(廟)"}, {"(乐)", "(樂)"}, {"(旺)", "(旺)"},
+    // Lunar dates.
+    {"正月", "正月"}, {"二月", "二月"}, {"三月", "三月"}, {"四月", "四月"}, {"五月", "五月"},
+    {"六月", "六月"}, {"七月", "七月"}, {"八月", "八月"}, {"九月", "九月"}, {"十月", "十月"},
+    {"冬月", "冬月"}, {"腊月", "臘月"}, {"闰", "閏"}, {"十", "十"}, {"一", "一"}, {"二", "二"},
+    {"三", "三"}, {"四", "四"}, {"五", "五"}, {"六", "六"}, {"七", "七"}, {"八", "八"},
+    {"九", "九"}, {"初", "初"}, {"廿", "廿"}, {"初十", "初十"}, {"二十", "二十"},
+    // The solar terms.
+    {"小寒", "小寒"}, {"大寒", "大寒"}, {"立春", "立春"}, {"雨水", "雨水"}, {"惊蛰", "驚蟄"},
+    {"春分", "春分"}, {"清明", "清明"}, {"谷雨", "穀雨"}, {"立夏", "立夏"}, {"小满", "小滿"},
+    {"芒种", "芒種"}, {"夏至", "夏至"}, {"小暑", "小暑"}, {"大暑", "大暑"}, {"立秋", "立秋"},
+    {"处暑", "處暑"}, {"白露", "白露"}, {"秋分", "秋分"}, {"寒露", "寒露"}, {"霜降", "霜降"},
+    {"立冬", "立冬"}, {"小雪", "小雪"}, {"大雪", "大雪"}, {"冬至", "冬至"},
+    // Date and time, the legend, the reading of a year.
+    {"年", "年"}, {"月", "月"}, {"日", "日"}, {"点", "點"}, {"时", "時"}, {"大限", "大限"},
+    {"小限", "小限"}, {"四行", "四行"}, {"五行", "五行"}, {"下载", "下載"}, {"流年", "流年"},
+    {"虚岁", "虛歲"}, {"无", "無"}, {"【大限】", "【大限】"}, {"【小限】", "【小限】"},
+    {"【流年】", "【流年】"},
+    // The window.
+    {"曜垣", "曜垣"}, {"阳历", "陽曆"}, {"阳历年", "陽曆年"}, {"阳历月", "陽曆月"},
+    {"阳历日", "陽曆日"}, {"阳历时", "陽曆時"}, {"性别", "性別"}, {"繁體", "繁體"},
+    {"简体", "簡體"},
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(TraditionalScript, EveryWordHasItsHandWrittenForm) {
+  for (const Form& form : kForms) {
+    EXPECT_EQ(ToScript(form.hans, Script::kHant), form.hant) << "hant of " << form.hans;
+    // 繁體, the switch to Traditional, is written in Traditional in both scripts; read as
+    // input it is 繁体.
+    if (form.hans != "繁體") {
+      EXPECT_EQ(ToHans(form.hant), form.hans) << "hans of " << form.hant;
+    }
+  }
+  EXPECT_EQ(ToHans("繁體"), "繁体");
+}
+
+TEST(TraditionalScript, EveryWordOfTheVocabularyIsInTheHandWrittenList) {
+  for (std::string_view word : yaoyuan::text::Vocabulary()) {
+    const bool listed = std::any_of(std::begin(kForms), std::end(kForms),
+                                    [&](const Form& f) { return f.hans == word; });
+    EXPECT_TRUE(listed) << word << " is written by the program but has no reviewed form here";
+  }
+}
+
+TEST(TraditionalScript, WholeTextsConvertWordByWord) {
+  struct Case {
+    std::string_view hans, hant;
+  } const cases[] = {
+      {"1990年2月5日10点 男\n庚午年戊寅月辛丑日癸巳时\n正月初十\n\n命宫:戌 身宫:申",
+       "1990年2月5日10點 男\n庚午年戊寅月辛丑日癸巳時\n正月初十\n\n命宮:戌 身宮:申"},
+      {"闰四月廿九", "閏四月廿九"},
+      {"2026年 丙午 虚岁37 大限丑(官禄) 小限无 流年午(男女)",
+       "2026年 丙午 虛歲37 大限丑(官祿) 小限無 流年午(男女)"},
+      {"天刑天姚 三台八座 龙池鳳阁", "天刑天姚 三台八座 龍池鳳閣"},
+      {"天库(庙)天贯(乐)", "天庫(廟)天貫(樂)"},
+      {"", ""},
+      {"plain ASCII, digits 0123 and \xff\xfe bytes", "plain ASCII, digits 0123 and \xff\xfe bytes"},
+      {"谷雨 阳历年 阳历", "穀雨 陽曆年 陽曆"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToScript(c.hans, Script::kHant), c.hant) << c.hans;
+    EXPECT_EQ(ToScript(c.hans, Script::kHans), c.hans) << "hans changes " << c.hans;
+    EXPECT_EQ(ToScript(c.hant, Script::kHant), c.hant) << "converting twice changes " << c.hant;
+    EXPECT_EQ(ToHans(c.hant), c.hans) << c.hant;
+  }
+}
+
+TEST(TraditionalScript, ScriptNames) {
+  EXPECT_EQ(yaoyuan::text::ParseScript("hans"), Script::kHans);
+  EXPECT_EQ(yaoyuan::text::ParseScript("HANT"), Script::kHant);
+  EXPECT_EQ(yaoyuan::text::ParseScript("Hant"), Script::kHant);
+  for (std::string_view bad : {"", "han", "hantx", "zh-TW", "繁體"}) {
+    EXPECT_EQ(yaoyuan::text::ParseScript(bad), std::nullopt) << bad;
+  }
+  EXPECT_EQ(yaoyuan::text::ScriptName(Script::kHant), "hant");
+  EXPECT_EQ(yaoyuan::text::ScriptName(Script::kHans), "hans");
+}
+
+TEST(TraditionalScript, TableIsWhatTheGeneratorMakesFromOpenCCsData) {
+  const std::filesystem::path source = YAOYUAN_SOURCE_DIR;
+  const std::filesystem::path generator =
+      std::filesystem::path(YAOYUAN_BINARY_DIR) / "tools" / "gen_hant_table";
+  ASSERT_TRUE(std::filesystem::exists(generator)) << generator;
+  char pattern[] = "/tmp/yaoyuan_hant_table_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path out = std::filesystem::path(pattern) / "hant_table.cpp";
+  const std::string command = generator.string() + " '" + (source / "data/opencc").string() +
+                              "' '" + out.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string generated = ReadFile(out);
+  EXPECT_FALSE(generated.empty());
+  EXPECT_TRUE(generated == ReadFile(source / "src/text/hant_table.cpp"))
+      << "src/text/hant_table.cpp differs from what tools/gen_hant_table makes; run it";
+  std::filesystem::remove_all(pattern);
+}
+
+// The installed OpenCC, where there is one, as an independent check: the table agrees with its
+// standard conversion word for word, except for the reviewed choices.
+TEST(TraditionalScript, AgreesWithOpenCCsStandardConversionButForTheReviewedChoices) {
+  if (!std::filesystem::exists("/usr/bin/opencc")) GTEST_SKIP() << "no opencc command";
+  const std::map<std::string_view, std::string_view> reviewed = {{"丑", "醜"},
+                                                                 {"三台", "三臺"},
+                                                                 {"三台八座", "三臺八座"}};
+  char pattern[] = "/tmp/yaoyuan_opencc_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path dir = pattern;
+  {
+    std::ofstream words(dir / "words.txt", std::ios::binary);
+    for (const Form& form : kForms)
+      words << form.hans << '\n';
+  }
+  const std::string command = "/usr/bin/opencc -c s2t -i '" + (dir / "words.txt").string() +
+                              "' -o '" + (dir / "s2t.txt").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::istringstream converted(ReadFile(dir / "s2t.txt"));
+  std::string line;
+  for (const Form& form : kForms) {
+    ASSERT_TRUE(std::getline(converted, line));
+    const auto choice = reviewed.find(form.hans);
+    const std::string_view s2t = choice != reviewed.end() ? choice->second : form.hant;
+    EXPECT_EQ(line, s2t) << "opencc s2t of " << form.hans;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
