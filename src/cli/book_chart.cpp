@@ -72,8 +72,15 @@ std::string RunChartCommandLine(const std::vector<std::string>& args) {
   return captured.text.str();
 }
 
-void CheckReading(const book::Reading& reading) {
-  RunChartCommandLine(ChartCommandLine(reading, {"--json"}));
+std::vector<std::string> SharedChartOptions(const SharedOptions& shared) {
+  return {"--calendar=" + std::string(CalendarModelName(shared.calendar)),
+          "--script=" + std::string(text::ScriptName(shared.script))};
+}
+
+void CheckReading(const book::Reading& reading, const SharedOptions& shared) {
+  std::vector<std::string> options = SharedChartOptions(shared);
+  options.emplace_back("--json");
+  RunChartCommandLine(ChartCommandLine(reading, options));
 }
 
 }  // namespace yaoyuan::cli

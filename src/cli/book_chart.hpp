@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "book/entry.hpp"
+#include "cli/shared_options.hpp"
 
 namespace yaoyuan::cli {
 
@@ -21,8 +22,12 @@ std::vector<std::string> ChartCommandLine(const book::Reading& reading,
 // chart command throws (UsageError, CLI::ParseError) for a reading or an option it refuses.
 std::string RunChartCommandLine(const std::vector<std::string>& args);
 
-// Throws the chart's refusal of the reading, if it has one (the chart is computed and dropped).
-void CheckReading(const book::Reading& reading);
+// The shared options as chart options, to hand on to the chart command line.
+std::vector<std::string> SharedChartOptions(const SharedOptions& shared);
+
+// Throws the chart's refusal of the reading in the calendar chosen, if it has one (the chart
+// is computed and dropped).
+void CheckReading(const book::Reading& reading, const SharedOptions& shared);
 
 // Chart options that would change the reading itself and so have no place beside a stored one.
 bool IsReadingOption(const std::string& arg);

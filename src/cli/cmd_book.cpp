@@ -32,6 +32,7 @@
 #include "book/exchange.hpp"
 #include "cli/book_chart.hpp"
 #include "cli/common.hpp"
+#include "cli/shared_options.hpp"
 
 namespace yaoyuan::cli {
 
@@ -194,6 +195,7 @@ Entry Resolve(const std::optional<Book>& opened, const std::string& key) {
 // ---- add -----------------------------------------------------------------------------------
 
 struct AddArgs {
+  SharedOptions shared;
   std::string name, year, month, day, time, sex, note;
   std::vector<std::string> tags;
   bool lunar = false, leap = false, json = false;
@@ -212,7 +214,7 @@ void RunAdd(const BookArgs& book_args, const AddArgs& args) {
   e.notes = args.note;
   e.tags = book::NormalTags(args.tags);
   CheckTexts(e);
-  CheckReading(e.birth);
+  CheckReading(e.birth, args.shared);
   Book opened = OpenForWriting(book_args, "add");
   try {
     e.id = opened.Add(e);
@@ -239,12 +241,14 @@ void AddAdd(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   cmd->add_option("--note", args->note, "Notes (up to 100 kB)")->type_name("TEXT");
   cmd->add_option("--tag", args->tags, "A tag (may be given again)")->type_name("TAG");
   cmd->add_flag("--json", args->json, "Print the entry as one JSON object");
+  AddSharedOptions(*cmd, args->shared);
   cmd->callback([book_args, args]() { RunAdd(*book_args, *args); });
 }
 
 // ---- list ----------------------------------------------------------------------------------
 
 struct ListArgs {
+  SharedOptions shared;
   book::ListFilter filter;
   bool json = false;
 };
@@ -272,12 +276,14 @@ void AddList(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
                   "Only the entries whose name or notes hold TEXT")
       ->type_name("TEXT");
   cmd->add_flag("--json", args->json, "One JSON object a line");
+  AddSharedOptions(*cmd, args->shared);
   cmd->callback([book_args, args]() { RunList(*book_args, *args); });
 }
 
 // ---- show ----------------------------------------------------------------------------------
 
 struct ShowArgs {
+  SharedOptions shared;
   std::string key;
   CLI::App* cmd = nullptr;
 };
@@ -306,7 +312,9 @@ void RunShow(BookArgs book_args, const ShowArgs& args) {
   const Entry e = Resolve(OpenForReading(book_args), args.key);
   const bool json = std::find(chart_options.begin(), chart_options.end(), "--json") !=
                     chart_options.end();
-  const std::string chart = RunChartCommandLine(ChartCommandLine(e.birth, chart_options));
+  std::vector<std::string> options = SharedChartOptions(args.shared);
+  options.insert(options.end(), chart_options.begin(), chart_options.end());
+  const std::string chart = RunChartCommandLine(ChartCommandLine(e.birth, options));
   if (json) {
     nlohmann::ordered_json out = nlohmann::ordered_json::parse(chart);
     out["entry"] = book::EntryJson(e);
@@ -331,12 +339,14 @@ void AddShow(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   // The chart options stay with show rather than going up to book: they are the chart's.
   cmd->fallthrough(false);
   cmd->allow_extras();
+  AddSharedOptions(*cmd, args->shared);
   cmd->callback([book_args, args]() { RunShow(*book_args, *args); });
 }
 
 // ---- edit ----------------------------------------------------------------------------------
 
 struct EditArgs {
+  SharedOptions shared;
   std::string id;
   std::optional<std::string> name, time, sex, note;
   std::vector<std::string> date;
@@ -373,7 +383,7 @@ void RunEdit(const BookArgs& book_args, const EditArgs& args) {
       std::erase(e.tags, tag);
     e.tags = book::NormalTags(std::move(e.tags));
     CheckTexts(e);
-    CheckReading(e.birth);
+    CheckReading(e.birth, args.shared);
     opened.Update(e);
     const Entry stored = *opened.Get(id);
     std::cout << (args.json ? Dump(book::EntryJson(stored)) + "\n" : EntryLine(stored));
@@ -404,6 +414,7 @@ void AddEdit(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   cmd->add_option("--untag", args->untags, "Remove a tag (may be given again)")->type_name("TAG");
   cmd->add_flag("--clear-tags", args->clear_tags, "Remove every tag (before any --tag)");
   cmd->add_flag("--json", args->json, "Print the entry as one JSON object");
+  AddSharedOptions(*cmd, args->shared);
   cmd->callback([book_args, args]() { RunEdit(*book_args, *args); });
 }
 
@@ -411,9 +422,11 @@ void AddEdit(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
 
 void AddRemove(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   auto id = std::make_shared<std::string>();
+  auto shared = std::make_shared<SharedOptions>();
   CLI::App* cmd = book_cmd.add_subcommand("rm", "Remove an entry");
+  AddSharedOptions(*cmd, *shared);
   cmd->add_option("ID", *id, "The entry's ID")->required()->type_name("ID");
-  cmd->callback([book_args, id]() {
+  cmd->callback([book_args, id, shared]() {
     const std::int64_t number = ParseId(*id);
     Book opened = OpenForWriting(*book_args, "rm");
     try {
@@ -468,6 +481,7 @@ void WriteWhole(const std::string& path, const std::string& text) {
 }
 
 struct ExportArgs {
+  SharedOptions shared;
   std::string format;
   std::string file;
 };
@@ -508,6 +522,7 @@ void AddExport(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
                   "(the default for a FILE ending in .csv)")
       ->type_name("json|csv");
   cmd->add_option("FILE", args->file, "The file to write")->type_name("FILE");
+  AddSharedOptions(*cmd, args->shared);
   cmd->callback([book_args, args]() { RunExport(*book_args, *args); });
 }
 
@@ -540,6 +555,7 @@ std::string ReadImportFile(const std::string& path) {
 }
 
 struct ImportArgs {
+  SharedOptions shared;
   std::string file;
   std::string format;
   bool new_ids = false;
@@ -558,7 +574,7 @@ void RunImport(const BookArgs& book_args, const ImportArgs& args) {
                                   : book::ParseImport(text);
     for (const book::ImportRow& row : rows) {
       try {
-        CheckReading(row.entry.birth);
+        CheckReading(row.entry.birth, args.shared);
       } catch (const UsageError& e) {
         throw book::ImportError(row.row, e.what());
       } catch (const CLI::ParseError& e) {
@@ -595,12 +611,13 @@ void AddImport(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   cmd->add_flag("--new-ids", args->new_ids,
                 "Give the imported entries new IDs (by default their IDs are kept, and one "
                 "already in the book stops the import)");
+  AddSharedOptions(*cmd, args->shared);
   cmd->callback([book_args, args]() { RunImport(*book_args, *args); });
 }
 
 // ---- check ---------------------------------------------------------------------------------
 
-void RunCheck(const BookArgs& book_args) {
+void RunCheck(const BookArgs& book_args, const SharedOptions& shared) {
   const std::optional<Book> opened = OpenForReading(book_args);
   if (!opened) {
     std::cout << "no book yet at " << QuoteArg(BookPath(book_args)) << '\n';
@@ -614,7 +631,7 @@ void RunCheck(const BookArgs& book_args) {
     count = entries.size();
     for (const Entry& e : entries) {
       try {
-        CheckReading(e.birth);
+        CheckReading(e.birth, shared);
       } catch (const UsageError& error) {
         problems.push_back("entry " + std::to_string(e.id) + ": " + error.what());
       } catch (const CLI::ParseError& error) {
@@ -654,8 +671,11 @@ void AddBookCommand(CLI::App& app) {
   AddRemove(*cmd, args);
   AddExport(*cmd, args);
   AddImport(*cmd, args);
-  cmd->add_subcommand("check", "Check the database and recompute the chart of every entry")
-      ->callback([args]() { RunCheck(*args); });
+  auto shared = std::make_shared<SharedOptions>();
+  CLI::App* check =
+      cmd->add_subcommand("check", "Check the database and recompute the chart of every entry");
+  AddSharedOptions(*check, *shared);
+  check->callback([args, shared]() { RunCheck(*args, *shared); });
 }
 
 }  // namespace yaoyuan::cli

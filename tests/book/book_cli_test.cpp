@@ -341,3 +341,50 @@ TEST(BookCli, CommandLineRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// --calendar and --script on every book command; the calendar reaches the chart shown.
+TEST(BookCli, SharedOptionsOnEveryCommand) {
+  const TempFolder folder;
+  const std::string book = folder / "b.sqlite";
+  ASSERT_EQ(Book(book, {"add", "张三", "1988", "6", "15", "10", "男"}).status, 0);
+  const std::vector<std::vector<std::string>> lines = {
+      {"add", "李四", "2020", "4", "1", "0", "--lunar", "--leap"},
+      {"list"},
+      {"show", "1"},
+      {"edit", "1", "--note", "x"},
+      {"export"},
+      {"check"},
+  };
+  for (const auto& line : lines) {
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{"--calendar", "classic"}, {"--script", "hant"}}) {
+      std::vector<std::string> args = line;
+      args.insert(args.end(), extra.begin(), extra.end());
+      const CliRun run = Book(book, args);
+      EXPECT_EQ(run.status, 0) << JoinArgs(args) << ": " << run.err;
+    }
+    std::vector<std::string> bad = line;
+    bad.insert(bad.end(), {"--calendar", "Classic"});
+    const CliRun run = Book(book, bad);
+    EXPECT_EQ(run.status, 2) << JoinArgs(bad);
+    EXPECT_NE(run.err.find("--calendar"), std::string::npos) << run.err;
+  }
+  // The two adds above made entries 2 and 3.
+  EXPECT_EQ(Book(book, {"rm", "2", "--calendar", "classic"}).status, 0);
+  EXPECT_EQ(Book(book, {"rm", "3", "--script", "hant"}).status, 0);
+  EXPECT_EQ(Book(book, {"rm", "1", "--calendar", "x"}).status, 2);
+  for (const std::string model : {"classic", "published"}) {
+    const CliRun want = RunCli({"chart", "1988", "6", "15", "10", "男", "--json", "--calendar", model});
+    ordered_json shown = ordered_json::parse(
+        Book(book, {"show", "1", "--json", "--calendar", model}).out);
+    shown.erase("entry");
+    EXPECT_EQ(shown.dump() + "\n", want.out) << model;
+  }
+  const CliRun want = RunCli({"chart", "1988", "6", "15", "10", "男", "--list", "--script", "hant"});
+  const std::string shown = Book(book, {"show", "1", "--list", "--script", "hant"}).out;
+  EXPECT_EQ(shown.substr(shown.size() - want.out.size()), want.out);
+}
+
+}  // namespace
