@@ -99,9 +99,11 @@ BookError SqliteFailure(sqlite3* db, int rc, const std::string& path) {
   }
   if (primary == SQLITE_IOERR) {
     const bool reading = rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ;
-    return BookError(Failure::kIo, (reading ? "cannot read " : "cannot write ") + book + ": " + why);
+    return BookError(Failure::kIo,
+                     (reading ? "cannot read " : "cannot write ") + book + ": " + why);
   }
-  if (primary == SQLITE_CANTOPEN) return BookError(Failure::kIo, "cannot open " + book + ": " + why);
+  if (primary == SQLITE_CANTOPEN)
+    return BookError(Failure::kIo, "cannot open " + book + ": " + why);
   return BookError(Failure::kIo, book + ": " + why);
 }
 
@@ -109,8 +111,8 @@ BookError SqliteFailure(sqlite3* db, int rc, const std::string& path) {
 class Statement {
  public:
   Statement(sqlite3* db, std::string_view sql, const std::string& path) : db_(db), path_(path) {
-    const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_,
-                                      nullptr);
+    const int rc =
+        sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) throw SqliteFailure(db, rc, path);
   }
   Statement(const Statement&) = delete;
@@ -122,7 +124,9 @@ class Statement {
                             SQLITE_TRANSIENT));
     return *this;
   }
-  Statement& Bind(int index, const std::string& text) { return Bind(index, std::string_view(text)); }
+  Statement& Bind(int index, const std::string& text) {
+    return Bind(index, std::string_view(text));
+  }
   Statement& Bind(int index, const char* text) { return Bind(index, std::string_view(text)); }
   Statement& Bind(int index, const std::optional<std::string>& text) {
     if (!text) {
@@ -149,9 +153,9 @@ class Statement {
   std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
   std::string Text(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return text == nullptr ? std::string()
-                           : std::string(text, static_cast<std::size_t>(
-                                                   sqlite3_column_bytes(stmt_, column)));
+    return text == nullptr
+               ? std::string()
+               : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
   }
   std::optional<std::string> OptionalText(int column) const {
     if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
@@ -208,8 +212,8 @@ bool CheckExistingFile(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
     if (errno == ENOENT) return false;
-    throw BookError(Failure::kIo, "cannot open the book " + Quoted(path) + ": " +
-                                      std::strerror(errno));
+    throw BookError(Failure::kIo,
+                    "cannot open the book " + Quoted(path) + ": " + std::strerror(errno));
   }
   if (S_ISDIR(info.st_mode)) {
     throw BookError(Failure::kBadFile, Quoted(path) + " is a folder, not a chart book");
@@ -223,8 +227,8 @@ bool CheckExistingFile(const std::string& path) {
   std::array<unsigned char, 100> header{};
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    throw BookError(Failure::kIo, "cannot read the book " + Quoted(path) + ": " +
-                                      std::strerror(errno));
+    throw BookError(Failure::kIo,
+                    "cannot read the book " + Quoted(path) + ": " + std::strerror(errno));
   }
   file.read(reinterpret_cast<char*>(header.data()), header.size());
   constexpr std::string_view kMagic{"SQLite format 3\0", 16};
@@ -501,8 +505,8 @@ std::vector<Entry> Book::List(const ListFilter& filter) const {
     sqlite3* db;
     ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
   } end{db_};
-  Statement rows(db_, "SELECT " + std::string(kEntryColumns) + " FROM entry" + where + " ORDER BY id",
-                 path_);
+  Statement rows(
+      db_, "SELECT " + std::string(kEntryColumns) + " FROM entry" + where + " ORDER BY id", path_);
   if (!filter.tag.empty()) rows.Bind(1, filter.tag);
   if (!filter.search.empty()) rows.Bind(2, filter.search);
   std::vector<Entry> entries;

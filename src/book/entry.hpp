@@ -18,9 +18,9 @@ struct Reading {
   std::string year;
   std::string month;
   std::string day;
-  bool leap = false;  // with lunar: the leap month
-  std::string time;   // HOUR or HOUR:MIN
-  std::string sex;    // "男", "女" or "" (not given)
+  bool leap = false;                      // with lunar: the leap month
+  std::string time;                       // HOUR or HOUR:MIN
+  std::string sex;                        // "男", "女" or "" (not given)
   std::optional<std::string> tz;          // the zone of the reading
   std::optional<std::string> longitude;   // the birth place's longitude
   std::optional<std::string> solar_time;  // mean or true solar time

@@ -26,8 +26,8 @@ constexpr std::array<OptionalField, 5> kOptionalFields = {{
 }};
 
 constexpr std::array<std::string_view, 18> kCsvColumns = {
-    "id",        "name",       "lunar", "year", "month", "day",   "leap",    "time",    "sex",
-    "tz",        "longitude",  "solar_time", "fold", "zi", "notes", "tags", "created", "changed"};
+    "id", "name",      "lunar",      "year", "month", "day",   "leap", "time",    "sex",
+    "tz", "longitude", "solar_time", "fold", "zi",    "notes", "tags", "created", "changed"};
 
 std::string Join(const std::vector<std::string>& tags) {
   std::string text;
@@ -92,8 +92,7 @@ void CheckEntry(const Entry& e) {
 std::int64_t ParseId(std::string_view text) {
   std::int64_t id = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-  if (error != std::errc() || end != text.data() + text.size() || id < 1 ||
-      text.front() == '0') {
+  if (error != std::errc() || end != text.data() + text.size() || id < 1 || text.front() == '0') {
     throw std::invalid_argument("id: expected a positive integer, got \"" + std::string(text) +
                                 "\"");
   }
@@ -246,7 +245,135 @@ bool CsvFlag(const std::string& text, std::string_view name) {
   throw std::invalid_argument(std::string(name) + ": expected 1 or 0, got \"" + text + "\"");
 }
 
+// Appends a JSON string as nlohmann::json writes it: quotes, backslashes and control
+// characters escaped, other characters (UTF-8 included) as they are.
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20) {
+          constexpr char kHex[] = "0123456789abcdef";
+          out += "\\u00";
+          out += kHex[c >> 4];
+          out += kHex[c & 0xF];
+        } else {
+          out += ch;
+        }
+    }
+  }
+  out += '"';
+}
+
+void AppendKey(std::string& out, std::string_view key) {
+  AppendJsonString(out, key);
+  out += ':';
+}
+
 }  // namespace
+
+std::string EntryJsonText(const Entry& e) {
+  const Reading& b = e.birth;
+  std::string out;
+  out.reserve(256 + e.notes.size() + e.name.size());
+  out += "{\"id\":";
+  out += std::to_string(e.id);
+  out += ",\"name\":";
+  AppendJsonString(out, e.name);
+  out += ",\"birth\":{\"lunar\":";
+  out += b.lunar ? "true" : "false";
+  for (const auto& [key, value] : {std::pair<std::string_view, const std::string*>{"year", &b.year},
+                                   {"month", &b.month},
+                                   {"day", &b.day}}) {
+    out += ',';
+    AppendKey(out, key);
+    AppendJsonString(out, *value);
+  }
+  out += ",\"leap\":";
+  out += b.leap ? "true" : "false";
+  out += ",\"time\":";
+  AppendJsonString(out, b.time);
+  out += ",\"sex\":";
+  AppendJsonString(out, b.sex);
+  for (const OptionalField& field : kOptionalFields) {
+    if (const auto& value = b.*field.member) {
+      out += ',';
+      AppendKey(out, field.name);
+      AppendJsonString(out, *value);
+    }
+  }
+  out += "},\"notes\":";
+  AppendJsonString(out, e.notes);
+  out += ",\"tags\":[";
+  for (std::size_t i = 0; i < e.tags.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendJsonString(out, e.tags[i]);
+  }
+  out += "],\"created\":";
+  AppendJsonString(out, e.created);
+  out += ",\"changed\":";
+  AppendJsonString(out, e.changed);
+  out += '}';
+  return out;
+}
+
+std::string ReadingText(const Reading& r) {
+  std::string text = r.year;
+  for (const std::string* part : {&r.month, &r.day, &r.time}) {
+    text += ' ';
+    text += *part;
+  }
+  if (!r.sex.empty()) {
+    text += ' ';
+    text += r.sex;
+  }
+  if (r.lunar) text += " --lunar";
+  if (r.leap) text += " --leap";
+  for (const OptionalField& field : kOptionalFields) {
+    if (const auto& value = r.*field.member) {
+      text += " --";
+      for (char c : field.name)
+        text += c == '_' ? '-' : c;
+      text += '=';
+      text += *value;
+    }
+  }
+  return text;
+}
+
+std::string EntryLine(const Entry& e) {
+  std::string line = std::to_string(e.id);
+  line += '\t';
+  line += e.name;
+  line += '\t';
+  line += ReadingText(e.birth);
+  line += '\t';
+  line += Join(e.tags);
+  line += '\n';
+  return line;
+}
 
 ordered_json EntryJson(const Entry& e) {
   ordered_json birth;
@@ -283,12 +410,24 @@ std::string CsvHeader() {
 std::string CsvRecord(const Entry& e) {
   const Reading& b = e.birth;
   const auto optional = [](const std::optional<std::string>& v) { return v ? *v : ""; };
-  const std::array<std::string, kCsvColumns.size()> fields = {
-      std::to_string(e.id), e.name,  b.lunar ? "1" : "0",     b.year,
-      b.month,              b.day,   b.leap ? "1" : "0",      b.time,
-      b.sex,                optional(b.tz), optional(b.longitude), optional(b.solar_time),
-      optional(b.fold),     optional(b.zi), e.notes,          Join(e.tags),
-      e.created,            e.changed};
+  const std::array<std::string, kCsvColumns.size()> fields = {std::to_string(e.id),
+                                                              e.name,
+                                                              b.lunar ? "1" : "0",
+                                                              b.year,
+                                                              b.month,
+                                                              b.day,
+                                                              b.leap ? "1" : "0",
+                                                              b.time,
+                                                              b.sex,
+                                                              optional(b.tz),
+                                                              optional(b.longitude),
+                                                              optional(b.solar_time),
+                                                              optional(b.fold),
+                                                              optional(b.zi),
+                                                              e.notes,
+                                                              Join(e.tags),
+                                                              e.created,
+                                                              e.changed};
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) line += ',';
@@ -351,7 +490,8 @@ std::vector<ImportRow> ParseCsv(std::string_view text) {
     const CsvRecordText& record = records[r];
     if (record.fields.size() == 1 && record.fields[0].empty()) continue;  // a blank line
     if (record.fields.size() != header.fields.size()) {
-      throw ImportError(record.row, std::to_string(record.fields.size()) + " fields, the header has " +
+      throw ImportError(record.row, std::to_string(record.fields.size()) +
+                                        " fields, the header has " +
                                         std::to_string(header.fields.size()));
     }
     const auto field = [&](std::string_view column) -> const std::string* {

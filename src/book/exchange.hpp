@@ -20,6 +20,16 @@ namespace yaoyuan::book {
 // and "tz", "longitude", "solar_time", "fold", "zi" when given},"notes":…,"tags":[…],
 // "created":…,"changed":…}
 nlohmann::ordered_json EntryJson(const Entry& entry);
+// The same object written straight to one line of text (no line feed): exactly
+// EntryJson(entry).dump(), several times faster, for listing whole books.
+std::string EntryJsonText(const Entry& entry);
+
+// The reading as on a command line: YEAR MONTH DAY TIME [SEX], then --lunar, --leap and the
+// options given (--tz=… …).
+std::string ReadingText(const Reading& reading);
+// One entry on one line: ID, name, reading and tags (joined by ";") separated by tabs, ended
+// by a line feed.
+std::string EntryLine(const Entry& entry);
 
 // The CSV header record and one entry's record, each ended by CR LF.
 std::string CsvHeader();
@@ -29,7 +39,8 @@ std::string CsvRecord(const Entry& entry);
 // record of a CSV file, the header being row 1) and the reason.
 struct ImportError : std::runtime_error {
   ImportError(std::size_t row, const std::string& reason)
-      : std::runtime_error("row " + std::to_string(row) + ": " + reason), row(row),
+      : std::runtime_error("row " + std::to_string(row) + ": " + reason),
+        row(row),
         reason(reason) {}
   std::size_t row;
   std::string reason;

@@ -10,10 +10,10 @@
 //   book check
 // Every command takes --book FILE (default $XDG_DATA_HOME/yaoyuan/charts.sqlite) and the
 // reading ones --read-only.
-#include <CLI/CLI.hpp>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <cerrno>
 #include <cstring>
@@ -120,30 +120,7 @@ std::optional<Book> OpenForReading(const BookArgs& args) {
   }
 }
 
-// The reading summarised as on a command line: YEAR MONTH DAY TIME [SEX] and its options.
-std::string ReadingText(const book::Reading& r) {
-  std::string text = r.year + " " + r.month + " " + r.day + " " + r.time;
-  if (!r.sex.empty()) text += " " + r.sex;
-  if (r.lunar) text += " --lunar";
-  if (r.leap) text += " --leap";
-  const std::pair<const char*, const std::optional<std::string>*> options[] = {
-      {"--tz", &r.tz}, {"--longitude", &r.longitude}, {"--solar-time", &r.solar_time},
-      {"--fold", &r.fold}, {"--zi", &r.zi}};
-  for (const auto& [name, value] : options) {
-    if (*value) text += std::string(" ") + name + "=" + **value;
-  }
-  return text;
-}
-
-// One entry on one line: ID, name, reading and tags separated by tabs.
-std::string EntryLine(const Entry& e) {
-  std::string tags;
-  for (const std::string& tag : e.tags) {
-    if (!tags.empty()) tags += ';';
-    tags += tag;
-  }
-  return std::to_string(e.id) + "\t" + e.name + "\t" + ReadingText(e.birth) + "\t" + tags + "\n";
-}
+using book::EntryLine;
 
 std::string Dump(const nlohmann::ordered_json& json) {
   return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -259,7 +236,7 @@ void RunList(const BookArgs& book_args, const ListArgs& args) {
   std::string out;
   try {
     for (const Entry& e : opened->List(args.filter)) {
-      out += args.json ? Dump(book::EntryJson(e)) + "\n" : EntryLine(e);
+      out += args.json ? book::EntryJsonText(e) + "\n" : EntryLine(e);
     }
   } catch (const BookError& error) {
     Report(error);
@@ -272,8 +249,7 @@ void AddList(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   CLI::App* cmd = book_cmd.add_subcommand(
       "list", "List the entries, one a line: ID, name, reading and tags separated by tabs");
   cmd->add_option("--tag", args->filter.tag, "Only the entries with this tag")->type_name("TAG");
-  cmd->add_option("--search", args->filter.search,
-                  "Only the entries whose name or notes hold TEXT")
+  cmd->add_option("--search", args->filter.search, "Only the entries whose name or notes hold TEXT")
       ->type_name("TEXT");
   cmd->add_flag("--json", args->json, "One JSON object a line");
   AddSharedOptions(*cmd, args->shared);
@@ -310,8 +286,8 @@ void RunShow(BookArgs book_args, const ShowArgs& args) {
     }
   }
   const Entry e = Resolve(OpenForReading(book_args), args.key);
-  const bool json = std::find(chart_options.begin(), chart_options.end(), "--json") !=
-                    chart_options.end();
+  const bool json =
+      std::find(chart_options.begin(), chart_options.end(), "--json") != chart_options.end();
   std::vector<std::string> options = SharedChartOptions(args.shared);
   options.insert(options.end(), chart_options.begin(), chart_options.end());
   const std::string chart = RunChartCommandLine(ChartCommandLine(e.birth, options));
@@ -500,7 +476,7 @@ void RunExport(const BookArgs& book_args, const ExportArgs& args) {
   if (opened) {
     try {
       for (const Entry& e : opened->List()) {
-        text += format == "csv" ? book::CsvRecord(e) : Dump(book::EntryJson(e)) + "\n";
+        text += format == "csv" ? book::CsvRecord(e) : book::EntryJsonText(e) + "\n";
       }
     } catch (const BookError& error) {
       Report(error);

@@ -30,12 +30,9 @@ struct Reading {
   std::vector<std::string> args;  // YEAR MONTH DAY HOUR [SEX] and options, as for chart
 };
 const Reading kReadings[] = {
-    {{"1988", "6", "15", "10", "男"}},
-    {{"2000", "12", "31", "24"}},
-    {{"-5", "3", "1", "1", "女"}},
-    {{"2020", "4", "1", "0", "女", "--lunar", "--leap"}},
-    {{"1582", "10", "4", "23", "男"}},
-    {{"02020", "05", "023", "13", "女"}},  // kept as typed
+    {{"1988", "6", "15", "10", "男"}}, {{"2000", "12", "31", "24"}},
+    {{"-5", "3", "1", "1", "女"}},     {{"2020", "4", "1", "0", "女", "--lunar", "--leap"}},
+    {{"1582", "10", "4", "23", "男"}}, {{"02020", "05", "023", "13", "女"}},  // kept as typed
 };
 
 TEST(BookCli, ShowGivesTheChartOfTheSameCommandLine) {
@@ -103,12 +100,18 @@ TEST(BookCli, BadReadingsAreRefusedWithTheChartsMessages) {
   const TempFolder folder;
   const std::string book = folder / "b.sqlite";
   const std::vector<std::vector<std::string>> bad = {
-      {"2001", "2", "30", "10"},        {"1582", "10", "10", "1"},
-      {"10000", "1", "1", "1"},         {"2000", "13", "1", "1"},
-      {"2000", "1", "1", "25"},         {"2000", "1", "1", "-1"},
-      {"2000", "1", "1", "1", "男人"},  {"x", "1", "1", "1"},
-      {"2000", "1", "1", "1", "--leap"}, {"2021", "4", "1", "1", "--lunar", "--leap"},
-      {"2020", "1", "31", "1", "--lunar"}, {"2000", "1", "1", "10:30"},
+      {"2001", "2", "30", "10"},
+      {"1582", "10", "10", "1"},
+      {"10000", "1", "1", "1"},
+      {"2000", "13", "1", "1"},
+      {"2000", "1", "1", "25"},
+      {"2000", "1", "1", "-1"},
+      {"2000", "1", "1", "1", "男人"},
+      {"x", "1", "1", "1"},
+      {"2000", "1", "1", "1", "--leap"},
+      {"2021", "4", "1", "1", "--lunar", "--leap"},
+      {"2020", "1", "31", "1", "--lunar"},
+      {"2000", "1", "1", "10:30"},
   };
   for (const auto& args : bad) {
     std::vector<std::string> chart = {"chart"};
@@ -157,15 +160,14 @@ TEST(BookCli, BadNamesNotesAndTagsAreRefused) {
     add.insert(add.end(), c.options.begin(), c.options.end());
     const CliRun run = Book(book, add);
     EXPECT_EQ(run.status, 2) << c.message;
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << "want " << c.message << ", got "
-                                                          << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos)
+        << "want " << c.message << ", got " << run.err;
   }
   // At the limits: 200 characters and 100 kB are taken.
   std::string name;
   for (int i = 0; i < 200; ++i)
     name += "张";
-  EXPECT_EQ(Book(book, {"add", name, "1988", "6", "15", "10", "--note",
-                        std::string(100'000, 'x')})
+  EXPECT_EQ(Book(book, {"add", name, "1988", "6", "15", "10", "--note", std::string(100'000, 'x')})
                 .status,
             0);
   EXPECT_EQ(OutputLines(Book(book, {"list"}).out).size(), 1u);
@@ -189,12 +191,9 @@ TEST(BookCli, ListEditRemove) {
     std::vector<std::string> ids;
   };
   const Case cases[] = {
-      {{"list"}, {"1", "2", "3"}},
-      {{"list", "--tag", "诗人"}, {"1", "2"}},
-      {{"list", "--tag", "名人"}, {"1"}},
-      {{"list", "--search", "唐代"}, {"1"}},
-      {{"list", "--search", "杜"}, {"2"}},
-      {{"list", "--tag", "诗人", "--search", "某"}, {}},
+      {{"list"}, {"1", "2", "3"}},         {{"list", "--tag", "诗人"}, {"1", "2"}},
+      {{"list", "--tag", "名人"}, {"1"}},  {{"list", "--search", "唐代"}, {"1"}},
+      {{"list", "--search", "杜"}, {"2"}}, {{"list", "--tag", "诗人", "--search", "某"}, {}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> ids;
@@ -207,8 +206,9 @@ TEST(BookCli, ListEditRemove) {
   const ordered_json first = ordered_json::parse(json[0]);
   EXPECT_EQ(first["name"], "李白");
   EXPECT_EQ(first["notes"], "唐代诗人");
-  EXPECT_EQ(first["birth"].dump(),
-            R"({"lunar":false,"year":"701","month":"2","day":"8","leap":false,"time":"12","sex":"男"})");
+  EXPECT_EQ(
+      first["birth"].dump(),
+      R"({"lunar":false,"year":"701","month":"2","day":"8","leap":false,"time":"12","sex":"男"})");
 
   // edit changes only what is given, and checks the result as add does.
   EXPECT_EQ(Book(book, {"edit", "2", "--name", "杜子美", "--untag", "诗人", "--tag", "圣"}).out,
@@ -299,8 +299,8 @@ TEST(BookCli, ImportIsAllOrNothing) {
     WriteFile(file, c.text);
     const CliRun run = Book(book, {"import", file});
     EXPECT_EQ(run.status, 2) << c.message;
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << "want " << c.message << "\ngot "
-                                                          << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos)
+        << "want " << c.message << "\ngot " << run.err;
     EXPECT_NE(run.err.find("nothing was imported"), std::string::npos) << run.err;
     EXPECT_EQ(Book(book, {"export"}).out, before);
   }
@@ -376,13 +376,15 @@ TEST(BookCli, SharedOptionsOnEveryCommand) {
   EXPECT_EQ(Book(book, {"rm", "3", "--script", "hant"}).status, 0);
   EXPECT_EQ(Book(book, {"rm", "1", "--calendar", "x"}).status, 2);
   for (const std::string model : {"classic", "published"}) {
-    const CliRun want = RunCli({"chart", "1988", "6", "15", "10", "男", "--json", "--calendar", model});
-    ordered_json shown = ordered_json::parse(
-        Book(book, {"show", "1", "--json", "--calendar", model}).out);
+    const CliRun want =
+        RunCli({"chart", "1988", "6", "15", "10", "男", "--json", "--calendar", model});
+    ordered_json shown =
+        ordered_json::parse(Book(book, {"show", "1", "--json", "--calendar", model}).out);
     shown.erase("entry");
     EXPECT_EQ(shown.dump() + "\n", want.out) << model;
   }
-  const CliRun want = RunCli({"chart", "1988", "6", "15", "10", "男", "--list", "--script", "hant"});
+  const CliRun want =
+      RunCli({"chart", "1988", "6", "15", "10", "男", "--list", "--script", "hant"});
   const std::string shown = Book(book, {"show", "1", "--list", "--script", "hant"}).out;
   EXPECT_EQ(shown.substr(shown.size() - want.out.size()), want.out);
 }

@@ -61,8 +61,8 @@ TEST(BookSafety, KilledWritersLoseNothingCommitted) {
   const std::string book = folder / "b.sqlite";
   const std::string log = folder / "log";
   const std::string loop = "i=0; while :; do " + ShellWord(YAOYUAN_CLI) + " book --book " +
-                           ShellWord(book) + " add \"某$i\" 1988 6 15 10 男 --note \"$i\" " +
-                           ">>" + ShellWord(log) + " || exit 1; i=$((i+1)); done";
+                           ShellWord(book) + " add \"某$i\" 1988 6 15 10 男 --note \"$i\" " + ">>" +
+                           ShellWord(log) + " || exit 1; i=$((i+1)); done";
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   struct NoSubreaper {
     ~NoSubreaper() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
@@ -119,9 +119,9 @@ TEST(BookSafety, TwoWritersAtOnce) {
     csv += "批" + std::to_string(i) + ",1990,1,1,1," + std::string(2000, 'n') + "\r\n";
   WriteFile(folder / "in.csv", csv);
   const std::string cli = ShellWord(YAOYUAN_CLI) + " book --book " + ShellWord(book);
-  const std::string adds = "for i in $(seq 30); do " + cli +
-                           " add \"单$i\" 2000 1 1 1 >>" + ShellWord(folder / "adds") +
-                           " 2>>" + ShellWord(folder / "errors") + "; done";
+  const std::string adds = "for i in $(seq 30); do " + cli + " add \"单$i\" 2000 1 1 1 >>" +
+                           ShellWord(folder / "adds") + " 2>>" + ShellWord(folder / "errors") +
+                           "; done";
   const std::string both = "(" + cli + " import " + ShellWord(folder / "in.csv") + " >" +
                            ShellWord(folder / "import") + " 2>&1 &" + adds + "; wait)";
   ASSERT_EQ(Shell(both).status, 0);
@@ -149,8 +149,7 @@ TEST(BookSafety, AWriterWaitsForAnother) {
   const std::string cli = ShellWord(YAOYUAN_CLI) + " book --book " + ShellWord(book);
   // sqlite3 holds the write lock for half a second while the add starts.
   const CliRun run = Shell("(echo 'BEGIN IMMEDIATE;'; sleep 0.5; echo 'COMMIT;') | sqlite3 " +
-                           ShellWord(book) + " & sleep 0.1; " + cli +
-                           " add 次 1988 6 15 10; wait");
+                           ShellWord(book) + " & sleep 0.1; " + cli + " add 次 1988 6 15 10; wait");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ListedIds(book).size(), 2u);
 }
@@ -206,9 +205,9 @@ TEST(BookSafety, FullDiskLeavesTheBookUnchanged) {
     csv += "批" + std::to_string(i) + ",1990,1,1,1," + std::string(5000, 'n') + "\r\n";
   WriteFile(folder / "in.csv", csv);
   // 64 blocks of 512 bytes: room for the book as it is, not for the import.
-  const CliRun run = Shell("trap '' XFSZ; ulimit -f 64; exec " + ShellWord(YAOYUAN_CLI) +
-                           " book --book " + ShellWord(book) + " import " +
-                           ShellWord(folder / "in.csv"));
+  const CliRun run =
+      Shell("trap '' XFSZ; ulimit -f 64; exec " + ShellWord(YAOYUAN_CLI) + " book --book " +
+            ShellWord(book) + " import " + ShellWord(folder / "in.csv"));
   EXPECT_EQ(run.status, 1) << run.out << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(OutputLines(run.err).size(), 1u) << run.err;
@@ -229,8 +228,11 @@ TEST(BookSafety, ForeignFilesAreRefusedUntouched) {
   for (const std::string& path : {text, other}) {
     const std::string before = ReadFile(path);
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"add", "x", "1988", "6", "15", "10"}, {"list"}, {"check"},
-          {"export"}, {"rm", "1"}}) {
+         {std::vector<std::string>{"add", "x", "1988", "6", "15", "10"},
+          {"list"},
+          {"check"},
+          {"export"},
+          {"rm", "1"}}) {
       const CliRun run = Book(path, args);
       EXPECT_EQ(run.status, 2) << path;
       EXPECT_NE(run.err.find("is not a chart book"), std::string::npos) << run.err;
@@ -272,9 +274,9 @@ TEST(BookSafety, DefaultBookFollowsXdgDataHome) {
     const CliRun home = RunCli(add, "", {xdg_value, "HOME=" + folder / "home"});
     ASSERT_EQ(home.status, 0) << home.err;
   }
-  EXPECT_EQ(OutputLines(Book(folder / "home/.local/share/yaoyuan/charts.sqlite", {"list"}).out)
-                .size(),
-            2u);
+  EXPECT_EQ(
+      OutputLines(Book(folder / "home/.local/share/yaoyuan/charts.sqlite", {"list"}).out).size(),
+      2u);
 }
 
 }  // namespace

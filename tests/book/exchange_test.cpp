@@ -69,6 +69,27 @@ TEST(BookExchange, BothFormsReadBackExactly) {
   EXPECT_EQ(EntriesOf(yaoyuan::book::ParseImport(json)), entries);
 }
 
+// The fast JSON writer of listings writes exactly what the JSON library does.
+TEST(BookExchange, JsonTextIsTheJsonLibrarysOwn) {
+  std::vector<Entry> entries = Tricky();
+  Entry controls = entries.front();
+  controls.notes = std::string("\x01\x1f\x7f\b\f\t\\/\"") + "\u00e9\u4e2d";
+  entries.push_back(controls);
+  entries.push_back(Entry{});
+  for (const Entry& e : entries) {
+    EXPECT_EQ(yaoyuan::book::EntryJsonText(e), yaoyuan::book::EntryJson(e).dump()) << e.name;
+  }
+}
+
+TEST(BookExchange, EntryLineReadsLikeTheCommandLine) {
+  const std::vector<Entry> entries = Tricky();
+  EXPECT_EQ(yaoyuan::book::EntryLine(entries[0]),
+            "1\t张三, \"老三\"\t1988 6 15 10 男\t名人;家 人\n");
+  EXPECT_EQ(yaoyuan::book::ReadingText(entries[1].birth),
+            "-5 3 1 1 --lunar --leap --tz=America/New_York --longitude=-74.0 --solar-time=true "
+            "--fold=later --zi=late");
+}
+
 // The CSV written is RFC 4180: fields with a comma, quote or line break quoted, quotes
 // doubled, records ended by CR LF.
 TEST(BookExchange, CsvIsRfc4180) {
@@ -130,7 +151,9 @@ TEST(BookExchange, BadRowsAreNamedByNumber) {
        "year: expected a string"},
       {R"({"name":"a","colour":"red","birth":{"year":"1","month":"1","day":"1","time":"1"}})", 1,
        "unknown field \"colour\""},
-      {"\n\n" R"({"name":"a","notes":")" + std::string(100'001, 'n') +
+      {"\n\n"
+       R"({"name":"a","notes":")" +
+           std::string(100'001, 'n') +
            R"(","birth":{"year":"1","month":"1","day":"1","time":"1"}})",
        3, "100 kB"},
   };

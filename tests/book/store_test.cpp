@@ -132,11 +132,11 @@ TEST(BookStore, ListFilters) {
       {"诗人", "", {"李白", "杜甫"}},
       {"名人", "", {"李白"}},
       {"nobody", "", {}},
-      {"", "李白", {"李白", "Bob"}},     // in a name, and in notes
-      {"", "paris", {"Alice Smith"}},    // any ASCII case, in notes
+      {"", "李白", {"李白", "Bob"}},   // in a name, and in notes
+      {"", "paris", {"Alice Smith"}},  // any ASCII case, in notes
       {"", "SMITH", {"Alice Smith"}},
       {"诗人", "李", {"李白"}},
-      {"", "%", {}},                     // no wildcards
+      {"", "%", {}},  // no wildcards
   };
   for (const Case& c : cases) {
     std::vector<std::string> names;
@@ -241,9 +241,9 @@ TEST(BookStore, ForeignKeysHoldTagsToTheirEntries) {
   ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
   EXPECT_EQ(sqlite3_column_int(statement, 0), 0);
   sqlite3_finalize(statement);
-  EXPECT_NE(sqlite3_exec(book.Handle(), "INSERT INTO tag VALUES (12345, 'x')", nullptr, nullptr,
-                         nullptr),
-            SQLITE_OK);
+  EXPECT_NE(
+      sqlite3_exec(book.Handle(), "INSERT INTO tag VALUES (12345, 'x')", nullptr, nullptr, nullptr),
+      SQLITE_OK);
 }
 
 // Another writer holding the book past the busy timeout: a clear "busy", the book unchanged.
@@ -252,8 +252,7 @@ TEST(BookStore, BusyBookGivesUpAfterTheTimeout) {
   const std::string path = folder / "b.sqlite";
   Book holder = Book::Open(path);
   holder.Add(Person("张三"));
-  ASSERT_EQ(sqlite3_exec(holder.Handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder.Handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   Book waiter = Book::Open(path, Access::kReadWrite, std::chrono::milliseconds(200));
   const auto start = std::chrono::steady_clock::now();
   try {
@@ -261,8 +260,7 @@ TEST(BookStore, BusyBookGivesUpAfterTheTimeout) {
     ADD_FAILURE() << "added while another writer held the book";
   } catch (const BookError& e) {
     EXPECT_EQ(e.failure, Failure::kBusy);
-    EXPECT_NE(std::string(e.what()).find("book is busy, try again"), std::string::npos)
-        << e.what();
+    EXPECT_NE(std::string(e.what()).find("book is busy, try again"), std::string::npos) << e.what();
   }
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
   EXPECT_EQ(waiter.List().size(), 1u);  // readers are not blocked by the writer
