@@ -497,7 +497,9 @@ std::vector<Entry> Book::List(const ListFilter& filter) const {
   std::string where = " WHERE 1";
   if (!filter.tag.empty()) where += " AND id IN (SELECT entry FROM tag WHERE name = ?1)";
   if (!filter.search.empty()) {
-    where += " AND (instr(lower(name), lower(?2)) > 0 OR instr(lower(notes), lower(?2)) > 0)";
+    where +=
+        " AND (instr(lower(name), lower(?2)) > 0 OR instr(lower(notes), lower(?2)) > 0 OR id IN "
+        "(SELECT entry FROM tag WHERE instr(lower(name), lower(?2)) > 0))";
   }
   // Everything in one read transaction, so that the tags belong to the entries read.
   Execute(db_, "BEGIN", path_);

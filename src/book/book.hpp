@@ -53,7 +53,8 @@ enum class Access { kReadWrite, kReadOnly };
 
 struct ListFilter {
   std::string tag;     // only entries with this tag (exact), or any when empty
-  std::string search;  // only entries whose name or notes hold this text (any case), or any
+  std::string search;  // only entries whose name, notes or a tag hold this text (any ASCII
+                       // case), or any
 };
 
 class Book {

@@ -249,7 +249,7 @@ void AddList(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   CLI::App* cmd = book_cmd.add_subcommand(
       "list", "List the entries, one a line: ID, name, reading and tags separated by tabs");
   cmd->add_option("--tag", args->filter.tag, "Only the entries with this tag")->type_name("TAG");
-  cmd->add_option("--search", args->filter.search, "Only the entries whose name or notes hold TEXT")
+  cmd->add_option("--search", args->filter.search, "Only the entries whose name, notes or a tag hold TEXT")
       ->type_name("TEXT");
   cmd->add_flag("--json", args->json, "One JSON object a line");
   AddSharedOptions(*cmd, args->shared);
