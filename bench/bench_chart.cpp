@@ -10,6 +10,8 @@
 #include "chart/chart_text.hpp"
 #include "chart/yaoyuan.hpp"
 #include "ganzhi/gz.hpp"
+#include "support/reference/evaluations.hpp"
+#include "support/reference/reference.hpp"
 
 namespace {
 

@@ -2,8 +2,9 @@
 #include <random>
 #include "astro/almanac.hpp"
 #include "astro/lunar.hpp"
-#include "astro/reference.hpp"
 #include "astro/sun_fast.hpp"
+#include "support/reference/evaluations.hpp"
+#include "support/reference/reference.hpp"
 namespace {
 template <bool kFast>
 void BM_GetLunarRandom(benchmark::State& state) {

@@ -1,9 +1,10 @@
 // The Sun's fast path against the straightforward one.
 #include <benchmark/benchmark.h>
 
-#include "astro/reference.hpp"
 #include "astro/sun.hpp"
 #include "astro/sun_fast.hpp"
+#include "support/reference/evaluations.hpp"
+#include "support/reference/reference.hpp"
 
 namespace {
 

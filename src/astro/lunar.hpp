@@ -22,7 +22,8 @@ struct LunarDate {
 LunarDate GetLunar(int year, int month, int day, CalendarModel model = kDefaultCalendar);
 
 // The text of a lunar date: "闰" for a leap month, the month ("正月", "二月" … "冬月", "腊月")
-// and the day ("初一" … "三十").
+// and the day ("初一" … "三十"); the empty text for a month outside 1 … 12 or a day outside
+// 1 … 30.
 std::string LunarDateText(int month, int day, bool leap);
 
 class Almanac;

@@ -13,6 +13,7 @@
 
 #include "astro/julian.hpp"
 #include "astro/lunar.hpp"
+#include "text/names.hpp"
 
 namespace yaoyuan {
 
@@ -36,8 +37,7 @@ constexpr int kMaxSteps = 40;
 // civil year arithmetic overflows.
 constexpr int kYearLimit = 1'000'000;
 
-constexpr std::array<std::string_view, 12> kMonthNames = {
-    "正月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "冬月", "腊月"};
+constexpr const std::array<std::string_view, 12>& kMonthNames = text::kLunarMonths;
 
 // The place of a month within its lunar year: increasing through the year, a leap month just
 // after the month whose number it repeats.
@@ -122,7 +122,7 @@ std::vector<int> LeapMonthsOf(int year, CalendarModel model) {
 }
 
 std::string LeapMonthName(int month) {
-  return "闰" + std::string(kMonthNames[month - 1]);
+  return std::string(text::kLeap) + std::string(kMonthNames[month - 1]);
 }
 
 std::string MonthName(int month, bool leap) {

@@ -13,7 +13,6 @@
 
 #include "astro/julian.hpp"
 #include "astro/longitude_sum.hpp"
-#include "astro/reference.hpp"
 #include "astro/sun_fast.hpp"
 #include "astro/sun_tables.hpp"
 
@@ -24,13 +23,6 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kArcsecondsPerRadian = 206264.80624709636;
 constexpr double kJ2000 = 2451545.0;
-
-// Newton steps of the solar-term search end once a step is below this many days; no search
-// takes more than kMaxNewtonSteps steps.
-constexpr double kNewtonTolerance = 1e-6;
-constexpr int kMaxNewtonSteps = 20;
-// Half the interval of the numerical derivative of the apparent longitude, days.
-constexpr double kDerivativeHalfStep = 0.000005;
 
 // The first term of one series (its largest), and the sum of the others, of A cos(φ + ω t).
 void SeriesSum(std::size_t begin, std::size_t end, double t, double& first, double& rest) {
@@ -146,44 +138,5 @@ int SolarTermLongitude(int key) {
 double SolarTermJD(int year, int key, CalendarModel model) {
   return GetJQTime(key == 1 ? year : year + 1, SolarTermLongitude(key), model) + 0.3333333333333333;
 }
-
-namespace reference {
-
-double GetJQTime(int year, int longitude, CalendarModel model) {
-  double jd = SolarTermFirstEstimate(year, longitude);
-  const double target = longitude == 0 ? 360 : longitude;
-
-  // Newton's method on the signed difference, so that the step always heads for the crossing
-  // nearest the estimate (0° and 360° are the same direction).
-  for (int step = 0; step < kMaxNewtonSteps; ++step) {
-    const double difference = SignedDegrees(HSunSeeLo(jd) - target);
-    const double rise =
-        SignedDegrees(HSunSeeLo(jd + kDerivativeHalfStep) - HSunSeeLo(jd - kDerivativeHalfStep));
-    const double change = difference / (rise / (2 * kDerivativeHalfStep));  // days
-    jd -= change;
-    if (std::fabs(change) < kNewtonTolerance) break;
-  }
-  // Far outside the years the theory serves (|year| in the hundreds of millions) the series
-  // overflow; say so rather than hand back NaN.
-  if (!std::isfinite(jd)) {
-    throw std::domain_error("GetJQTime: no solar term found in year " + std::to_string(year));
-  }
-  return TD2UT(jd, false, model);
-}
-
-SolarTermTable GetOneYearJQ(int year, CalendarModel model) {
-  if (year == std::numeric_limits<int>::max()) {
-    throw std::out_of_range("GetOneYearJQ: no year after " + std::to_string(year));
-  }
-  SolarTermTable table{};
-  for (int key = 1; key <= 25; ++key) {
-    const int longitude = SolarTermLongitude(key);
-    table[key] =
-        reference::GetJQTime(key == 1 ? year : year + 1, longitude, model) + 0.3333333333333333;
-  }
-  return table;
-}
-
-}  // namespace reference
 
 }  // namespace yaoyuan

@@ -188,27 +188,11 @@ constexpr double kMeanMotion = 0.9856473;
 constexpr double kStepTolerance = 1e-5;
 constexpr int kMaxSteps = 20;
 
-#ifdef YAOYUAN_COUNT_EVALUATIONS
-thread_local std::uint64_t evaluations = 0;
-#endif
-
 }  // namespace
 
 namespace detail {
-void CountApparentLongitudeEvaluation() {
-#ifdef YAOYUAN_COUNT_EVALUATIONS
-  ++evaluations;
-#endif
-}
+EvaluationHook apparent_longitude_hook = nullptr;
 }  // namespace detail
-
-std::uint64_t ApparentLongitudeEvaluations() {
-#ifdef YAOYUAN_COUNT_EVALUATIONS
-  return evaluations;
-#else
-  return 0;
-#endif
-}
 
 LongitudeAndRate SunApparentLongitudeAndRate(double jde) {
   detail::CountApparentLongitudeEvaluation();

@@ -2,11 +2,9 @@
 // and the solar-term search built on it.
 //
 // The straightforward evaluation (HSunSeeLo, three calls for a central difference in every
-// Newton step) stays as the reference; these give the same longitudes to rounding and the same
-// instants to far better than 10⁻⁹ day, at a fraction of the cost.
+// Newton step) stays as the tests' reference; these give the same longitudes to rounding and
+// the same instants to far better than 10⁻⁹ day, at a fraction of the cost.
 #pragma once
-
-#include <cstdint>
 
 namespace yaoyuan {
 
@@ -35,13 +33,15 @@ double SignedDegrees(double degrees);
 // fraction of a day from the crossing (the almanac's bounds rest on it).
 double SolarTermStartTT(int year, int longitude);
 
-// How many apparent-longitude evaluations this thread has made (each straightforward
-// evaluation counts one, each fast pass one). Counts only in builds compiled with
-// YAOYUAN_COUNT_EVALUATIONS; otherwise always 0.
-std::uint64_t ApparentLongitudeEvaluations();
-
 namespace detail {
-void CountApparentLongitudeEvaluation();
+// A seam for the tests and benchmarks that count the Sun's apparent-longitude evaluations:
+// when set, called once per evaluation (each straightforward one and each fast pass). The
+// programs leave it empty; the test-support library sets it before main.
+using EvaluationHook = void (*)();
+extern EvaluationHook apparent_longitude_hook;
+inline void CountApparentLongitudeEvaluation() {
+  if (apparent_longitude_hook != nullptr) apparent_longitude_hook();
 }
+}  // namespace detail
 
 }  // namespace yaoyuan

@@ -1,6 +1,7 @@
 // What the chart window shows: the twelve palace texts, the centre text and the legend.
 #include "chart/chart_text.hpp"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <tuple>
@@ -33,16 +34,19 @@ ChartView BuildChartView(Almanac& almanac, int year, int month, int day, int hou
 std::string CentreText(int year, int month, int day, int hour, std::string_view sex,
                        const Yaoyuan& chart) {
   using std::to_string;
+  const auto word = [](std::string_view w) { return std::string(w); };
   std::string text;
   // "%d年%d月%d日%d点 %s": with no sex the line ends in "点 ".
-  text += to_string(year) + "年" + to_string(month) + "月" + to_string(day) + "日" +
-          to_string(hour) + "点 " + std::string(sex);
+  text += to_string(year) + word(text::kYear) + to_string(month) + word(text::kMonth) +
+          to_string(day) + word(text::kDay) + to_string(hour) + word(text::kOClock) + " " +
+          std::string(sex);
   text += "\n";
-  text += chart.Ygz + "年" + chart.Mgz + "月" + chart.Dgz + "日" + chart.Hgz + "时";
+  text += chart.Ygz + word(text::kYear) + chart.Mgz + word(text::kMonth) + chart.Dgz +
+          word(text::kDay) + chart.Hgz + word(text::kHour);
   text += "\n";
   text += chart.Moons;
   text += "\n\n";
-  text += "命宫:" + chart.Mg + " 身宫:" + chart.Sg;
+  text += word(text::kLifePalace) + ":" + chart.Mg + " " + word(text::kBodyPalace) + ":" + chart.Sg;
   return text;
 }
 
@@ -89,16 +93,25 @@ std::string PalaceText(const TextList& entries) {
 }
 
 std::string LegendText() {
+  const auto line = [](const auto& names) {
+    std::string text;
+    for (const auto& name : names) {
+      if (!text.empty()) text += ' ';
+      text += name;
+    }
+    return text + "\n";
+  };
   // One line per map of a palace list, in the order the entries stand in it.
-  return "紫微 天虚 天贵 天印 天寿 天空 红鸾 天库 天贯 文昌 天福 天禄\n"
-         "命宫 财帛 兄弟 田宅 男女 奴仆 妻妾 疾厄 迁移 官禄 福德 相貌\n"
-         "天杖 天异 毛头 天刃\n"
-         "四行 大限\n"
-         "五行 小限\n"
-         "天哭 天刑天姚 三台八座 龙池鳳阁\n"
-         "\n"
-         "下载 " +
-         std::string(kDownloadAddress);
+  std::string legend = line(text::kZiWeiStars) + line(text::kPalaceNames) +
+                       line(text::kTianZhangGroup);
+  legend += line(std::array{text::kFourLines, text::kDecade});
+  legend += line(std::array{text::kFiveLines, text::kMinorLimit});
+  const auto pair = [](std::string_view a, std::string_view b) { return std::string(a) += b; };
+  legend += line(std::array{std::string(text::kTianKu), pair(text::kTianXing, text::kTianYao),
+                            pair(text::kSanTai, text::kBaZuo), pair(text::kLongChi, text::kFengGe)});
+  legend += "\n";
+  legend += std::string(text::kDownload) + " " + std::string(kDownloadAddress);
+  return legend;
 }
 
 std::string LegendText(text::Script script) {

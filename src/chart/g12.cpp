@@ -1,5 +1,6 @@
 // The palace merge and the brightness marks.
 #include "chart/g12.hpp"
+#include "text/names.hpp"
 
 #include <array>
 #include <cstddef>
@@ -54,9 +55,9 @@ const TextList& G12::At(std::size_t i) const {
 G12& G12::G12Miao() {
   for (std::size_t i = 0; i < kBrightness.size(); ++i) {
     TextList& palace = At(i);
-    Mark(palace, kBrightness[i].miao, "(庙)");
-    Mark(palace, kBrightness[i].le, "(乐)");
-    Mark(palace, kBrightness[i].wang, "(旺)");
+    Mark(palace, kBrightness[i].miao, text::kMiao);
+    Mark(palace, kBrightness[i].le, text::kLe);
+    Mark(palace, kBrightness[i].wang, text::kWang);
   }
   return *this;
 }

@@ -5,6 +5,7 @@
 
 #include "chart/rings.hpp"
 #include "chart/stars.hpp"
+#include "text/names.hpp"
 
 namespace yaoyuan {
 
@@ -47,7 +48,7 @@ int YearBranchIndex(std::string_view yearPillar) {
 
 BranchMap GetTianKuMap(std::string_view yearPillar) {
   // Without a branch the key is the empty text, which the palace merge ignores.
-  return BranchMap{{EntryOr(tianKu, YearBranchIndex(yearPillar)), "天哭"}};
+  return BranchMap{{EntryOr(tianKu, YearBranchIndex(yearPillar)), std::string(text::kTianKu)}};
 }
 
 std::string GetTianXingS(std::string_view monthPillar) {
@@ -71,16 +72,16 @@ BranchMap GetSanTaiBaZuoMap(std::string_view monthPillar, int lunarDay) {
     baZuo = ReSortArr(baZuoStart[static_cast<std::size_t>(m)], rings::List(kBranches))[at];
   }
   BranchMap map;
-  map[sanTai] = "三台";
-  map[baZuo] = "八座";
+  map[sanTai] = text::kSanTai;
+  map[baZuo] = text::kBaZuo;
   return map;
 }
 
 BranchMap GetLongFengMap(std::string_view yearPillar) {
   const int n = YearBranchIndex(yearPillar);
   BranchMap map;
-  map[EntryOr(longChi, n)] = "龙池";
-  map[EntryOr(fengGe, n)] = "鳳阁";
+  map[EntryOr(longChi, n)] = text::kLongChi;
+  map[EntryOr(fengGe, n)] = text::kFengGe;
   return map;
 }
 

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "chart/stars.hpp"
+#include "text/names.hpp"
 
 namespace yaoyuan {
 
@@ -22,8 +23,8 @@ StarMaps PlaceStars(std::string_view yearPillar, std::string_view monthPillar,
   std::tie(s.Sg, s.Sgmap) = GetShenGongMap(tianZhang, lunarDay);
   s.Tkmap = GetTianKuMap(yearPillar);
   // 天刑 first, then 天姚: were they ever on one branch, the later write would stand.
-  s.Txtymap[GetTianXingS(monthPillar)] = "天刑";
-  s.Txtymap[GetTianYaoS(monthPillar)] = "天姚";
+  s.Txtymap[GetTianXingS(monthPillar)] = text::kTianXing;
+  s.Txtymap[GetTianYaoS(monthPillar)] = text::kTianYao;
   s.Dxmap = GetDaXianMap(yearPillar, s.Mg, s.Sg, sex);
   s.Xxmap = GetXiaoXianMap(yearPillar, s.Mg, s.Sg, sex);
   s.Stbzmap = GetSanTaiBaZuoMap(monthPillar, lunarDay);

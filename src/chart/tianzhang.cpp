@@ -6,6 +6,7 @@
 
 #include "chart/rings.hpp"
 #include "chart/stars.hpp"
+#include "text/names.hpp"
 
 namespace yaoyuan {
 
@@ -16,11 +17,10 @@ constexpr std::array<std::string_view, 12> tianZhangRing = {"子", "亥", "戌",
                                                             "午", "巳", "辰", "卯", "寅", "丑"};
 
 // The 天杖 group in placing order: each stands one branch backward of the one before.
-constexpr std::array<std::string_view, 4> tianZhangGroup = {"天杖", "天异", "毛头", "天刃"};
+constexpr const std::array<std::string_view, 4>& tianZhangGroup = text::kTianZhangGroup;
 
 // The twelve palace names in placing order, backward from the life palace.
-constexpr std::array<std::string_view, 12> palaceNames = {
-    "命宫", "财帛", "兄弟", "田宅", "男女", "奴仆", "妻妾", "疾厄", "迁移", "官禄", "福德", "相貌"};
+constexpr const std::array<std::string_view, 12>& palaceNames = text::kPalaceNames;
 
 // Floor division: the body palace steps two branches back every five lunar days.
 constexpr int FloorDiv(int a, int b) {
@@ -74,7 +74,7 @@ std::pair<std::string, BranchMap> GetShenGongMap(std::string_view tianZhang, int
   const int n = static_cast<int>(ring.size());
   const int j = ((2 * (FloorDiv(lunarDay, 5) % n)) % n + n) % n;
   std::string shenGong = ring[static_cast<std::size_t>(j)];
-  BranchMap map{{shenGong, "身宫"}};
+  BranchMap map{{shenGong, std::string(text::kBodyPalace)}};
   return {std::move(shenGong), std::move(map)};
 }
 

@@ -6,7 +6,6 @@
 
 #include "astro/almanac.hpp"
 #include "astro/lunar.hpp"
-#include "astro/reference.hpp"
 #include "chart/place.hpp"
 #include "ganzhi/gz.hpp"
 
@@ -21,11 +20,7 @@ Yaoyuan NewYaoyuan(int year, int month, int day, int hour, std::string_view sex,
   return NewYaoyuanAndLunar(year, month, day, hour, sex, model).first;
 }
 
-namespace {
-
-// The record from the four pillars and the lunar date: every star group from the pillars, the
-// lunar day and the sex, placed exactly as `yaoyuan-cli place` places them.
-Yaoyuan Assemble(const GanZhi& p, const LunarDate& lunar, std::string_view sex) {
+Yaoyuan AssembleYaoyuan(const GanZhi& p, const LunarDate& lunar, std::string_view sex) {
   StarMaps stars = PlaceStars(p.YGZ, p.MGZ, p.HGZ, lunar.day, sex);
   Yaoyuan chart;
   chart.Ygz = p.YGZ;
@@ -48,8 +43,6 @@ Yaoyuan Assemble(const GanZhi& p, const LunarDate& lunar, std::string_view sex) 
   return chart;
 }
 
-}  // namespace
-
 std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(int year, int month, int day, int hour,
                                                  std::string_view sex, CalendarModel model) {
   Almanac almanac(model);
@@ -61,20 +54,8 @@ std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(Almanac& almanac, int year, int
   const GanZhi p = NewGanZhi(almanac, year, month, day, hour);
   // The lunar date of the typed civil date: hour 24 does not move it.
   LunarDate lunar = GetLunar(almanac, year, month, day);
-  Yaoyuan chart = Assemble(p, lunar, sex);
+  Yaoyuan chart = AssembleYaoyuan(p, lunar, sex);
   return {std::move(chart), std::move(lunar)};
 }
-
-namespace reference {
-
-std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(int year, int month, int day, int hour,
-                                                 std::string_view sex, CalendarModel model) {
-  const GanZhi p = reference::NewGanZhi(year, month, day, hour, model);
-  LunarDate lunar = reference::GetLunar(year, month, day, model);
-  Yaoyuan chart = Assemble(p, lunar, sex);
-  return {std::move(chart), std::move(lunar)};
-}
-
-}  // namespace reference
 
 }  // namespace yaoyuan

@@ -7,6 +7,7 @@
 
 #include "astro/lunar.hpp"
 #include "chart/g12.hpp"
+#include "ganzhi/gz.hpp"
 #include "ganzhi/pub.hpp"
 
 namespace yaoyuan {
@@ -40,12 +41,8 @@ class Almanac;
 std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(Almanac& almanac, int year, int month, int day,
                                                  int hour, std::string_view sex);
 
-namespace reference {
-// The chart from the full solar-term and new-moon tables, as the calendar's steps are written:
-// the reference that the almanac's chart must equal.
-std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(int year, int month, int day, int hour,
-                                                 std::string_view sex,
-                                                 CalendarModel model = kDefaultCalendar);
-}  // namespace reference
+// The record from the four pillars and the lunar date: every star group from the pillars, the
+// lunar day and the sex, placed exactly as `yaoyuan-cli place` places them.
+Yaoyuan AssembleYaoyuan(const GanZhi& pillars, const LunarDate& lunar, std::string_view sex);
 
 }  // namespace yaoyuan

@@ -5,14 +5,14 @@
 
 #include "chart/rings.hpp"
 #include "chart/stars.hpp"
+#include "text/names.hpp"
 
 namespace yaoyuan {
 
 namespace {
 
 // The twelve main stars in ring order.
-constexpr std::array<std::string_view, 12> ringStars = {
-    "紫微", "天虚", "天贵", "天印", "天寿", "天空", "红鸾", "天库", "天贯", "文昌", "天福", "天禄"};
+constexpr const std::array<std::string_view, 12>& ringStars = text::kZiWeiStars;
 
 // The branch that receives 紫微, by the year branch 子 … 亥 (seven branches forward of it).
 constexpr std::array<std::string_view, 12> ringStart = {"未", "申", "酉", "戌", "亥", "子",

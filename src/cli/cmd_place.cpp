@@ -12,6 +12,7 @@
 #include "cli/common.hpp"
 #include "cli/shared_options.hpp"
 #include "ganzhi/pub.hpp"
+#include "text/names.hpp"
 
 namespace yaoyuan::cli {
 
@@ -32,7 +33,8 @@ void CheckPillar(std::string_view name, const std::string& text) {
 }
 
 std::string PlaceText(const StarMaps& stars, const G12& palaces) {
-  std::string out = fmt::format("命宫:{} 身宫:{}\n", stars.Mg, stars.Sg);
+  std::string out = fmt::format("{}:{} {}:{}\n", text::kLifePalace, stars.Mg, text::kBodyPalace,
+                                stars.Sg);
   for (std::size_t i = 0; i < kPalaceBranches.size(); ++i) {
     out += fmt::format("{}:{}\n", kPalaceBranches[i], fmt::join(palaces.At(i), " "));
   }

@@ -25,8 +25,6 @@ struct GanZhi {
 
 // Day pillar of a civil date and its stem number 1 … 10.
 std::pair<std::string, int> DayGZ(int year, int month, int day);
-// The twelve hour pillars 子 … 亥 of a day stem number; empty outside 1 … 10.
-TextList hgzArr(int dayStem);
 // The hour pillar of an hour on a day with that stem. Hours 0, 23 and 24 are the 子 hour of
 // that same day; "" for an hour outside 0 … 24 or a stem number outside 1 … 10.
 std::string GetHourGZ(int dayStem, int hour);
@@ -40,30 +38,12 @@ class Almanac;
 // The same on an almanac that holds (and keeps) the solar terms it needs, in its calendar
 // model.
 GanZhi NewGanZhi(Almanac& almanac, int year, int month, int day, int hour);
-std::string GetYGZ(int year, int month, int day, int hour, CalendarModel model = kDefaultCalendar);
 // (stem, branch) of the year pillar of `year` (after) or of year − 1 (not after); the cycle
 // runs on backwards through year 0 and the years before it.
 std::pair<std::string, std::string> YearGZ(int year, bool after);
-// Whether t is at or after the start of the clock hour of 立春 of `year`.
-bool fixLiChun(int year, const CivilTime& t, CalendarModel model = kDefaultCalendar);
-// (立春 of the year, the twelve 节 from 小寒 to 大雪 of the year).
-std::pair<CivilTime, std::vector<CivilTime>> getJie12T(int year,
-                                                       CalendarModel model = kDefaultCalendar);
-// The 24 节 from 小寒 of the year to 大雪 of the next.
-std::vector<CivilTime> getJieArr(int year, CalendarModel model = kDefaultCalendar);
-// (found, index i) with date(J[i]) ≤ date(t) < date(J[i + 1]).
-std::pair<bool, int> findJie(const CivilTime& t, const std::vector<CivilTime>& jie);
-std::string MonthGZ(int year, int month, int day, int hour, CalendarModel model = kDefaultCalendar);
-// The month pillar from what MonthGZ finds: whether the moment is past the year's 立春 hour,
-// and findJie's (found, index) over the 24 节 of the year and the next.
+// The month pillar of a moment from whether it is past the year's 立春 hour and from where
+// its date falls among the 24 节 from 小寒 of the year to 大雪 of the next: (found, i) with
+// date(节 i) ≤ date(moment) < date(节 i + 1), or (false, 0) before the first or after the last.
 std::string monthPillarOf(int year, bool after, std::pair<bool, int> jie);
-// The twelve month pillars 寅 … 丑 for a year stem; empty for a text that is not a stem.
-TextList mgzArr(std::string_view yearStem);
-
-namespace reference {
-// The four pillars from the full solar-term tables (GetOneYearJQ of the year before and of
-// the year), as GetYGZ and MonthGZ read them.
-GanZhi NewGanZhi(int year, int month, int day, int hour, CalendarModel model = kDefaultCalendar);
-}  // namespace reference
 
 }  // namespace yaoyuan

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/names.hpp"
+
 namespace yaoyuan {
 
 // A list of UTF-8 texts (a ring of branches, a palace's entries).
@@ -19,10 +21,8 @@ using TextList = std::vector<std::string>;
 using BranchMap = std::map<std::string, std::string>;
 
 // The ten heavenly stems 甲 … 癸 and the twelve earthly branches 子 … 亥, in their orders.
-inline constexpr std::array<std::string_view, 10> kStems = {"甲", "乙", "丙", "丁", "戊",
-                                                            "己", "庚", "辛", "壬", "癸"};
-inline constexpr std::array<std::string_view, 12> kBranches = {"子", "丑", "寅", "卯", "辰", "巳",
-                                                               "午", "未", "申", "酉", "戌", "亥"};
+using text::kBranches;
+using text::kStems;
 
 // Text equality ignoring letter case: exact for ASCII, other characters compared as they are.
 bool EqualFold(std::string_view a, std::string_view b);

@@ -10,9 +10,9 @@
 #include "astro/julian.hpp"
 #include "astro/lunar.hpp"
 #include "astro/moon.hpp"
-#include "astro/reference.hpp"
 #include "astro/sun.hpp"
 #include "astro/sun_fast.hpp"
+#include "support/reference/reference.hpp"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "astro/julian.hpp"
 #include "astro/lunar.hpp"
 #include "astro/moon.hpp"
-#include "astro/reference.hpp"
 #include "astro/sun.hpp"
+#include "support/reference/reference.hpp"
 
 namespace {
 

@@ -6,9 +6,10 @@
 
 #include "astro/fast_series.hpp"
 #include "astro/julian.hpp"
-#include "astro/reference.hpp"
 #include "astro/sun.hpp"
 #include "astro/sun_fast.hpp"
+#include "support/reference/evaluations.hpp"
+#include "support/reference/reference.hpp"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "chart/chart_text.hpp"
 #include "chart/yaoyuan.hpp"
 #include "ganzhi/gz.hpp"
+#include "support/reference/reference.hpp"
 
 namespace {
 

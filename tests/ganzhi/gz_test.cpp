@@ -12,6 +12,7 @@
 
 #include "astro/julian.hpp"
 #include "astro/sun.hpp"
+#include "support/reference/table_pillars.hpp"
 
 namespace yaoyuan {
 namespace {
