@@ -1,4 +1,5 @@
-# Installation layout and packages (desktop entry, icon, CPack).
+# SPDX-License-Identifier: MIT
+# Installation layout and packages (desktop entry, icon, licence and changelog, CPack).
 #
 # The programs install their own binaries (src/cli, src/app). This file adds what makes the
 # window a desktop program -- the menu entry and the icon, in the freedesktop places under
@@ -12,6 +13,8 @@ if(TARGET yaoyuan)
   install(FILES ${PROJECT_SOURCE_DIR}/desktop/yaoyuan.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/documentation.cmake)
 
 # Debian package. The runtime packages are the Debian 12 (bookworm) ones the programs link:
 # the C and C++ runtimes; libfmt when fmt is a shared library; for the window Qt 6 Widgets,
@@ -48,6 +51,7 @@ if(YAOYUAN_GUI AND Qt6_FOUND)
   set(yaoyuan_qt "${Qt6_VERSION_MAJOR}.${Qt6_VERSION_MINOR}")
   list(APPEND yaoyuan_deb_depends
     "libqt6widgets6 (>= ${yaoyuan_qt})" "libqt6gui6 (>= ${yaoyuan_qt})"
+    "libqt6svg6 (>= ${yaoyuan_qt})" "libqt6printsupport6 (>= ${yaoyuan_qt})"
     "libqt6core6 (>= ${yaoyuan_qt})" "fonts-wqy-microhei | fonts-noto-cjk")
 endif()
 if(YAOYUAN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -56,35 +60,77 @@ if(YAOYUAN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 list(JOIN yaoyuan_deb_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 
-if(CMAKE_PROJECT_HOMEPAGE_URL)
-  set(yaoyuan_homepage "${CMAKE_PROJECT_HOMEPAGE_URL}")
+# The package's maintainer: whoever builds the package says who they are, as Debian's own tools
+# ask (DEBFULLNAME and DEBEMAIL), or else the identity git knows for the source tree.
+set(yaoyuan_maintainer "")
+if(DEFINED ENV{DEBEMAIL} AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
+  if(DEFINED ENV{DEBFULLNAME} AND NOT "$ENV{DEBFULLNAME}" STREQUAL "")
+    set(yaoyuan_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+  else()
+    set(yaoyuan_maintainer "Yaoyuan developers <$ENV{DEBEMAIL}>")
+  endif()
 else()
-  set(yaoyuan_homepage "https://yaoyuan.example.org/")
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} config user.name
+                    OUTPUT_VARIABLE yaoyuan_git_name OUTPUT_STRIP_TRAILING_WHITESPACE
+                    ERROR_QUIET)
+    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} config user.email
+                    OUTPUT_VARIABLE yaoyuan_git_email OUTPUT_STRIP_TRAILING_WHITESPACE
+                    ERROR_QUIET)
+    if(yaoyuan_git_name AND yaoyuan_git_email)
+      set(yaoyuan_maintainer "${yaoyuan_git_name} <${yaoyuan_git_email}>")
+    endif()
+  endif()
+endif()
+set(YAOYUAN_PACKAGE_MAINTAINER "${yaoyuan_maintainer}" CACHE STRING
+    "Maintainer of the Debian package, as \"Name <address>\" (default: DEBFULLNAME and DEBEMAIL, or git's user)")
+if(NOT YAOYUAN_PACKAGE_MAINTAINER)
+  message(WARNING "No package maintainer known: set DEBFULLNAME and DEBEMAIL, or "
+                  "YAOYUAN_PACKAGE_MAINTAINER, before building the Debian package")
+  set(YAOYUAN_PACKAGE_MAINTAINER "Yaoyuan developers")
 endif()
 
 set(CPACK_PACKAGE_NAME "yaoyuan")
-set(CPACK_PACKAGE_VENDOR "Yaoyuan developers")
-set(CPACK_PACKAGE_CONTACT "Yaoyuan developers <yaoyuan@example.org>")
+set(CPACK_PACKAGE_VENDOR "the Yaoyuan developers")
+set(CPACK_PACKAGE_CONTACT "${YAOYUAN_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_HOMEPAGE_URL "${yaoyuan_homepage}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "曜垣 Zi Wei Dou Shu birth charts from astronomy")
-set(CPACK_PACKAGE_DESCRIPTION
-    "曜垣从公历出生年、月、日、时与性别排紫微斗数命盘：四柱与农历日期由天文学算出\
-（VSOP87D 太阳、IAU 1980 章动、Meeus 朔望、ΔT 表），诸星、十二宫、命宫身宫与大限小限\
-安放在传统的十二宫方盘里，并标出庙乐旺。
+# Debian shows the long description as it stands: no line wider than 80 columns (a Chinese
+# character takes two), a blank line between paragraphs.
+set(CPACK_PACKAGE_DESCRIPTION [=[
+曜垣从公历出生年、月、日、时与性别排紫微斗数命盘：四柱与农历日期
+由天文学算出（VSOP87D 太阳、IAU 1980 章动、Meeus 朔望、ΔT 表），
+诸星、十二宫、命宫身宫与大限小限安放在传统的十二宫方盘里，并标出
+庙乐旺。
 
-Yaoyuan casts a Zi Wei Dou Shu (紫微斗数) birth chart in one traditional school's manner.
-From a civil birth moment and a sex it computes the four sexagenary pillars and the Chinese
-lunar date from astronomy, places the stars, palaces and limits in the twelve branch palaces,
-grades their brightness and draws the traditional square of twelve boxes. The package holds
-the chart window (yaoyuan) and the command-line tool (yaoyuan-cli).")
+Yaoyuan casts a Zi Wei Dou Shu (紫微斗数) birth chart in one traditional
+school's manner. From a civil birth moment and a sex it computes the four
+sexagenary pillars and the Chinese lunar date from astronomy, places the stars,
+palaces and limits in the twelve branch palaces, grades their brightness and
+draws the traditional square of twelve boxes. The package holds the chart
+window (yaoyuan) and the command-line tool (yaoyuan-cli).]=])
+# What Debian asks of every package's doc folder: the licence as a machine-readable copyright
+# file, and the changelog compressed the reproducible way (no name, no time stamp in the gzip).
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+find_program(YAOYUAN_GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/CHANGELOG.md
+          -DOUTPUT=${PROJECT_BINARY_DIR}/changelog -DPACKAGE=yaoyuan
+          "-DMAINTAINER=${YAOYUAN_PACKAGE_MAINTAINER}"
+          -P ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
+  COMMAND ${YAOYUAN_GZIP} -9 -n -f ${PROJECT_BINARY_DIR}/changelog
+  DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
+  VERBATIM)
+add_custom_target(yaoyuan_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
+install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_GENERATOR "DEB")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${yaoyuan_homepage}")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
 

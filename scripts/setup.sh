@@ -4,12 +4,13 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ ninja-build pkgconf
+  cmake g++ ninja-build pkgconf dpkg-dev ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libfmt-dev libsqlite3-dev sqlite3
-  qt6-base-dev fonts-wqy-microhei
+  qt6-base-dev qt6-svg-dev fonts-wqy-microhei
   xvfb x11-utils xauth desktop-file-utils
   clang-14 libclang-rt-14-dev
+  lintian help2man appstream groff-base python3-jsonschema
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: a release build and an ASan + UBSan build.
+# Sets up, builds and runs every test: a release build and an ASan + UBSan build, the build
+# matrix (scripts/build_matrix.sh), the fuzz targets and the release tests in other zones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +26,10 @@ echo "== release build =="
 ctest --test-dir build/release --output-on-failure -j "$jobs" || status=1
 echo "== ASan + UBSan build =="
 ctest --test-dir build/asan --output-on-failure -j "$jobs" || status=1
+
+# The builds others make: g++ and clang at -O3 and Debian's packaging flags, each with
+# warnings as errors and its fast tests.
+scripts/build_matrix.sh || status=1
 
 # ---- Reliability: fuzzing and the host's time zone -----------------------------------------
 # The libFuzzer targets of fuzz/ (clang, ASan + UBSan), all at once, each for 30 seconds.

@@ -4,93 +4,33 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStringList>
+#include <algorithm>
 #include <iostream>
 #include <string>
+#include <utility>
 
-#include "chart/chart_text.hpp"
+#include "app/chart_label.hpp"
+#include "astro/julian.hpp"
 #include "chart/year_text.hpp"
+#include "render/chart_layout.hpp"
+#include "render/chart_render.hpp"
 
 namespace yaoyuan {
 namespace {
 
-// A colour number: lowest byte red, then green, then blue.
-QColor ColourFromNumber(int number) {
-  return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF);
-}
+using layout::Place;
 
-constexpr int kBlack = 0;
-constexpr int kRed = 255;
-
-struct Place {
-  int top;
-  int left;
-};
-
-// The six shaded boxes, as left, top, right, bottom (right and bottom not filled).
-struct FillRect {
-  int left, top, right, bottom;
-};
-constexpr std::array<FillRect, 6> kShadedBoxes = {{
-    {10, 10, 220, 215},    // 巳
-    {440, 10, 660, 215},   // 未
-    {10, 440, 220, 645},   // 卯
-    {220, 655, 435, 860},  // 丑
-    {660, 655, 875, 860},  // 亥
-    {660, 215, 875, 440},  // 酉
-}};
-
-// Branch characters, field order 亥 … 戌: each at the lower right of its box.
-constexpr std::array<Place, 12> kBranchCharPlaces = {{
-    {825, 850},  // 亥
-    {825, 625},  // 子
-    {825, 410},  // 丑
-    {825, 200},  // 寅
-    {620, 200},  // 卯
-    {405, 200},  // 辰
-    {180, 200},  // 巳
-    {180, 410},  // 午
-    {180, 630},  // 未
-    {180, 850},  // 申
-    {405, 850},  // 酉
-    {620, 850},  // 戌
-}};
-
-// Palace texts, field order 亥 … 戌: each at the top left of its box.
-constexpr std::array<Place, 12> kPalaceTextPlaces = {{
-    {655, 660},  // 亥
-    {655, 435},  // 子
-    {655, 220},  // 丑
-    {655, 10},   // 寅
-    {440, 10},   // 卯
-    {215, 10},   // 辰
-    {10, 10},    // 巳
-    {10, 220},   // 午
-    {10, 440},   // 未
-    {10, 660},   // 申
-    {215, 660},  // 酉
-    {440, 660},  // 戌
-}};
-
-constexpr Place kCentreFirstPlace = {225, 440};
-constexpr Place kCentreRefreshPlace = {215, 440};
-constexpr Place kLegendPlace = {440, 220};
-constexpr int kCentreWidth = 220;
-constexpr int kLegendWidth = 220;
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A plain-text label on the window at (left, top).
-QLabel* NewLabel(QWidget* window, Place place, std::string_view text) {
-  auto* label = new QLabel(window);
-  label->setTextFormat(Qt::PlainText);
+// A plain-text label on the window at (left, top), drawn by the chart renderer.
+QLabel* NewLabel(QWidget* window, Place place, std::string_view text,
+                 TextWrap wrap = TextWrap::kNone) {
+  auto* label = new ChartLabel(window, wrap);
   label->move(place.left, place.top);
   label->setText(FromUtf8(text));
   return label;
@@ -116,19 +56,51 @@ void ShowAtNaturalSize(QLabel* label) {
 
 // A label of a given width: lines longer than the width wrap, so no text is cut off.
 void ShowAtWidth(QLabel* label, int width) {
-  label->setWordWrap(true);
   label->resize(width, label->heightForWidth(width));
+  // Breaking only between names may take more lines than the toolkit's own wrapping.
+  if (auto* chartLabel = qobject_cast<ChartLabel*>(label)) {
+    label->resize(width, std::max(label->height(), chartLabel->RenderedSize().height()));
+  }
   label->show();
 }
 
 QLabel* NewCentreLabel(QWidget* window, Place place, const std::string& text) {
-  QLabel* label = NewLabel(window, place, {});
-  SetFontSize(label, 12);
-  SetFontColour(label, QPalette::WindowText, kBlack);
+  QLabel* label = NewLabel(window, place, {}, TextWrap::kAnywhere);
+  SetFontSize(label, layout::kCentrePointSize);
+  SetFontColour(label, QPalette::WindowText, layout::kBlack);
   label->setText(FromUtf8(text));
-  ShowAtWidth(label, kCentreWidth);
+  ShowAtWidth(label, layout::kCentreWidth);
   return label;
 }
+
+// At most `limit` characters of a typed text, for a message.
+QString Shortened(const QString& text, int limit) {
+  return text.size() <= limit ? text : text.left(limit) + QStringLiteral("…");
+}
+
+// The last day of a month in the calendar in force (Julian before 1582-10-15).
+int LastDayOfMonth(int year, int month) {
+  int day = 31;
+  while (day > 28 && !IsCivilDate(year, month, day))
+    --day;
+  return day;
+}
+
+// Why (year, month, day) is no date, in Chinese, or empty when it is one.
+std::string DateProblem(int year, int month, int day) {
+  if (IsCivilDate(year, month, day)) return {};
+  if (year == 1582 && month == 10 && day >= 5 && day <= 14) {
+    return "1582年10月" + std::to_string(day) +
+           "日不存在：改历时1582年10月4日（儒略历）的次日就是10月15日（格里历），"
+           "其间十天没有。请另选日期。";
+  }
+  const bool julian = year < 1582 || (year == 1582 && month < 10);
+  return std::to_string(year) + "年" + std::to_string(month) + "月没有" + std::to_string(day) +
+         "日：" + (julian ? "儒略历" : "格里历") + "这个月只有" +
+         std::to_string(LastDayOfMonth(year, month)) + "日。";
+}
+
+constexpr std::string_view kNotCurrent = "\n灰色的命盘是上一次的，不是这次输入的。";
 
 }  // namespace
 
@@ -141,22 +113,15 @@ void UseChineseApplicationFont() {
   QApplication::setFont(font);
 }
 
-struct TMainForm::Inputs {
-  int year;
-  int month;
-  int day;
-  int hour;
-  std::string sex;
-};
-
-TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
+TMainForm::TMainForm(QWidget* parent, WindowChoices choices)
+    : QWidget(parent), choices_(std::move(choices)) {
   OnFormCreate(this);
 }
 
 void TMainForm::OnFormCreate(QObject* /*sender*/) {
-  resize(900, 900);
+  resize(layout::kSide, layout::kSide);
   setWindowTitle(QStringLiteral("曜垣"));
-  SetFontSize(this, 14);
+  SetFontSize(this, layout::kWindowPointSize);
   draw();
   OnFormCreatG12();
   OnFormGet(this);
@@ -171,15 +136,23 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  // The inputs pass Enter on (a spinner after taking the typed value): it ends here.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    OnBtnOK(this);
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void TMainForm::OnFormPaint(QObject* /*sender*/) {
   QPainter painter(this);
   // A Qt painter starts with no brush; a classic window canvas starts with a solid one in
   // the base colour, and that is the brush the boxes are filled with.
-  const QBrush canvasBrush = palette().base();
-  for (const FillRect& box : kShadedBoxes) {
-    painter.fillRect(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top),
-                     canvasBrush);
-  }
+  ChartDrawOptions options = WindowDrawOptions(choices_);
+  options.fill = palette().base().color();
+  PaintBoxes(painter, options);
 }
 
 std::array<QLabel**, 12> TMainForm::BranchFields() {
@@ -189,9 +162,9 @@ std::array<QLabel**, 12> TMainForm::BranchFields() {
 void TMainForm::OnFormCreatG12() {
   const std::array<QLabel**, 12> fields = BranchFields();
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    QLabel* label = NewLabel(this, kBranchCharPlaces[i], {});
-    SetFontSize(label, 16);
-    SetFontColour(label, QPalette::WindowText, kBlack);
+    QLabel* label = NewLabel(this, layout::kBranchCharPlaces[i], {});
+    SetFontSize(label, layout::kBranchPointSize);
+    SetFontColour(label, QPalette::WindowText, layout::kBlack);
     label->setText(FromUtf8(kPalaceBranches[i]));
     ShowAtNaturalSize(label);
     *fields[i] = label;
@@ -200,99 +173,181 @@ void TMainForm::OnFormCreatG12() {
 
 void TMainForm::OnFormGet(QObject* /*sender*/) {
   input = new QLineEdit(this);
-  input->setGeometry(220, 215, 60, 30);
+  input->setGeometry(layout::kYearPlace.left, layout::kYearPlace.top, layout::kYearWidth,
+                     layout::kYearHeight);
   input->setText(QStringLiteral("2021"));
 
-  labely = NewLabel(this, {215, 290}, "阳历年");
+  labely = NewLabel(this, layout::kYearCaptionPlace, "阳历年");
   ShowAtNaturalSize(labely);
 
   const auto newSpinEdit = [this](Place place, int minimum, int maximum) {
     auto* spin = new QSpinBox(this);
     spin->move(place.left, place.top);
-    spin->resize(60, spin->sizeHint().height());
+    spin->resize(layout::kSpinWidth, spin->sizeHint().height());
     spin->setRange(minimum, maximum);
     return spin;
   };
-  month = newSpinEdit({245, 220}, 1, 12);
-  labelm = NewLabel(this, {245, 290}, "阳历月");
+  month = newSpinEdit(layout::kMonthPlace, 1, 12);
+  labelm = NewLabel(this, layout::kMonthCaptionPlace, "阳历月");
   ShowAtNaturalSize(labelm);
-  day = newSpinEdit({275, 220}, 1, 31);
-  labeld = NewLabel(this, {275, 290}, "阳历日");
+  day = newSpinEdit(layout::kDayPlace, 1, 31);
+  labeld = NewLabel(this, layout::kDayCaptionPlace, "阳历日");
   ShowAtNaturalSize(labeld);
-  hour = newSpinEdit({305, 220}, 0, 24);
-  labelh = NewLabel(this, {305, 290}, "阳历时");
+  hour = newSpinEdit(layout::kHourPlace, 0, 24);
+  labelh = NewLabel(this, layout::kHourCaptionPlace, "阳历时");
   ShowAtNaturalSize(labelh);
 
   sex = new QComboBox(this);
-  sex->move(220, 335);
-  sex->resize(80, sex->sizeHint().height());
+  sex->move(layout::kSexPlace.left, layout::kSexPlace.top);
+  sex->resize(layout::kSexWidth, sex->sizeHint().height());
   sex->setObjectName(QStringLiteral("sex"));
   sex->addItems({QStringLiteral("男"), QStringLiteral("女")});
   sex->setCurrentIndex(-1);
   connect(sex, &QComboBox::activated, this, &TMainForm::OnSexSelect);
-  labelsex = NewLabel(this, {335, 305}, "性别");
+  labelsex = NewLabel(this, layout::kSexCaptionPlace, "性别");
   ShowAtNaturalSize(labelsex);
 
   BtnOK = new QPushButton(this);
-  BtnOK->setGeometry(220, 400, 60, 33);
+  BtnOK->setGeometry(layout::kOkPlace.left, layout::kOkPlace.top, layout::kOkWidth,
+                     layout::kOkHeight);
   BtnOK->setText(QStringLiteral("OK"));
-  SetFontColour(BtnOK, QPalette::ButtonText, kRed);
+  SetFontColour(BtnOK, QPalette::ButtonText, layout::kRed);
   connect(BtnOK, &QPushButton::clicked, this, [this] { OnBtnOK(BtnOK); });
 
-  const Inputs inputs = ReadInputs();
+  // The day spinner offers the days of the month and year shown.
+  connect(month, &QSpinBox::valueChanged, this, &TMainForm::UpdateDayRange);
+  connect(input, &QLineEdit::textChanged, this, &TMainForm::UpdateDayRange);
+
+  const Reading reading = ReadInputs();
+  const Inputs& inputs = reading.inputs;
   OnFormCreateDefault(inputs.year, inputs.month, inputs.day, inputs.hour, inputs.sex);
 }
 
 void TMainForm::OnSexSelect(int /*index*/) {}
 
-TMainForm::Inputs TMainForm::ReadInputs() const {
+void TMainForm::UpdateDayRange() {
   const YearReading year = ParseYearText(input->text().toStdString());
+  if (!year.diagnostic) dayRangeYear_ = year.year;
+  day->setMaximum(LastDayOfMonth(dayRangeYear_, month->value()));
+}
+
+TMainForm::Reading TMainForm::ReadInputs() const {
+  const std::string yearText = input->text().toStdString();
+  const YearReading year = ParseYearText(yearText);
   if (year.diagnostic) std::cout << *year.diagnostic << std::endl;
   std::string sexText;
   if (sex->currentIndex() == 0) sexText = "男";
   if (sex->currentIndex() == 1) sexText = "女";
-  return {year.year, month->value(), day->value(), hour->value(), sexText};
+  Reading reading{{year.year, month->value(), day->value(), hour->value(), sexText}, {}};
+  if (year.diagnostic) {
+    const std::string typed = Shortened(input->text(), 12).toStdString();
+    reading.problem = (yearText.empty() ? std::string("没有填年份。")
+                                        : "年份“" + typed + "”不是公历年份。") +
+                      "请在前四个字符填数字，可带 + 或 - 号，如 2021、800、-100。";
+  } else {
+    reading.problem = DateProblem(year.year, reading.inputs.month, reading.inputs.day);
+  }
+  return reading;
 }
 
 void TMainForm::OnBtnOK(QObject* /*sender*/) {
-  const Inputs inputs = ReadInputs();
+  const Reading reading = ReadInputs();
+  if (!reading.problem.empty()) {
+    ShowProblem(reading.problem);
+    return;
+  }
+  const Inputs& inputs = reading.inputs;
   OnFormShow(inputs.year, inputs.month, inputs.day, inputs.hour, inputs.sex);
+}
+
+void TMainForm::ShowProblem(const std::string& problem) {
+  ClearProblem();
+  message = NewLabel(this, layout::kMessagePlace, {}, TextWrap::kAnywhere);
+  SetFontSize(message, layout::kMessagePointSize);
+  SetFontColour(message, QPalette::WindowText, layout::kRed);
+  message->setText(FromUtf8(problem + std::string(kNotCurrent)));
+  ShowAtWidth(message, layout::kMessageWidth);
+  // The earlier chart stays, grey: it is not the chart of these inputs.
+  SetFontColour(label2, QPalette::WindowText, layout::kGrey);
+  for (QLabel** field : BranchFields())
+    SetFontColour(*field, QPalette::WindowText, layout::kGrey);
+}
+
+void TMainForm::ClearProblem() {
+  delete message;
+  message = nullptr;
 }
 
 void TMainForm::OnFormCreateDefault(int birthYear, int birthMonth, int birthDay, int birthHour,
                                     std::string_view birthSex) {
-  const ChartView view = BuildChartView(birthYear, birthMonth, birthDay, birthHour, birthSex);
-  const std::string legend = LegendText();
-
-  label2 = NewCentreLabel(this, kCentreFirstPlace, view.centre);
-
-  label3 = NewLabel(this, kLegendPlace, {});
-  label3->setText(FromUtf8(legend));
-  SetFontSize(label3, 11);
-  SetFontColour(label3, QPalette::WindowText, kBlack);
-  ShowAtWidth(label3, kLegendWidth);
-
-  // The branch-character labels the fields held stay on the window.
-  const std::array<QLabel**, 12> fields = BranchFields();
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    *fields[i] = NewLabel(this, kPalaceTextPlaces[i], view.texts[i]);
-    ShowAtNaturalSize(*fields[i]);
-  }
+  ShowChart({birthYear, birthMonth, birthDay, birthHour, std::string(birthSex)}, true);
 }
 
 void TMainForm::OnFormShow(int birthYear, int birthMonth, int birthDay, int birthHour,
                            std::string_view birthSex) {
-  const ChartView view = BuildChartView(birthYear, birthMonth, birthDay, birthHour, birthSex);
+  ShowChart({birthYear, birthMonth, birthDay, birthHour, std::string(birthSex)}, false);
+}
 
-  delete label2;
-  label2 = NewCentreLabel(this, kCentreRefreshPlace, view.centre);
+// The first display creates the centre label, the legend and the palace labels; a later one
+// replaces the centre label and the palace labels.
+void TMainForm::ShowChart(const Inputs& inputs, bool first) {
+  ChartView view =
+      WindowChartView(inputs.year, inputs.month, inputs.day, inputs.hour, inputs.sex, choices_);
+  ClearProblem();
 
+  if (first) {
+    label2 = NewCentreLabel(this, layout::kCentreFirstPlace, view.centre);
+    label3 = NewLabel(this, layout::kLegendPlace, {}, TextWrap::kBetweenNames);
+    label3->setText(FromUtf8(LegendText()));
+    SetFontSize(label3, layout::kLegendPointSize);
+    SetFontColour(label3, QPalette::WindowText, layout::kBlack);
+    ShowAtWidth(label3, layout::kLegendWidth);
+  } else {
+    delete label2;
+    label2 = NewCentreLabel(this, layout::kCentreRefreshPlace, view.centre);
+  }
+
+  // On the first display the branch-character labels the fields held stay on the window.
   const std::array<QLabel**, 12> fields = BranchFields();
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    delete *fields[i];
-    *fields[i] = NewLabel(this, kPalaceTextPlaces[i], view.texts[i]);
+    if (!first) delete *fields[i];
+    *fields[i] = NewLabel(this, layout::kPalaceTextPlaces[i], view.texts[i]);
     ShowAtNaturalSize(*fields[i]);
   }
+  shown_ = inputs;
+  view_ = std::move(view);
+}
+
+void TMainForm::SetChoices(const WindowChoices& choices) {
+  if (choices == choices_) return;
+  choices_ = choices;
+  // The chart shown, recomputed under the new choices; the centre text keeps its place.
+  const QPoint centrePlace = label2->pos();
+  const bool hadProblem = message != nullptr;
+  const std::string problem = hadProblem ? message->text().toStdString() : std::string();
+  ShowChart(shown_, false);
+  label2->move(centrePlace);
+  if (hadProblem) {
+    // The problem's text already ends with the note on the grey chart.
+    const std::string note(kNotCurrent);
+    ShowProblem(problem.substr(0, problem.size() - note.size()));
+  }
+  update();
+}
+
+ChartScene TMainForm::Scene() const {
+  PanelValues panel{input->text().toStdString(), std::to_string(month->value()),
+                    std::to_string(day->value()), std::to_string(hour->value()),
+                    sex->currentText().toStdString()};
+  const CentrePlacement placement = label2->y() == layout::kCentreFirstPlace.top
+                                        ? CentrePlacement::kFirst
+                                        : CentrePlacement::kRefresh;
+  ChartScene scene = SceneOfChart(view_, std::move(panel), placement);
+  if (message != nullptr) {
+    scene.message = message->text().toStdString();
+    scene.current = false;
+  }
+  return scene;
 }
 
 }  // namespace yaoyuan

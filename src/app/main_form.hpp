@@ -5,10 +5,16 @@
 
 #include <QWidget>
 #include <array>
+#include <string>
 #include <string_view>
+
+#include "app/window_choices.hpp"
+#include "chart/chart_text.hpp"
+#include "render/chart_scene.hpp"
 
 class QComboBox;
 class QEvent;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,12 +34,12 @@ inline constexpr std::array<const char*, 5> kChineseFontFamilies = {
 
 // The window record: the window itself and every control it creates, in creation order.
 // Constructing it runs the creation handler, which lays out the window and shows the chart
-// of the starting inputs.
+// of the starting inputs (under the menu's choices, if any).
 class TMainForm : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TMainForm(QWidget* parent = nullptr);
+  explicit TMainForm(QWidget* parent = nullptr, WindowChoices choices = {});
 
   QLineEdit* input = nullptr;  // birth year (civil calendar)
   QSpinBox* month = nullptr;   // birth month
@@ -63,6 +69,9 @@ class TMainForm : public QWidget {
   QLabel* xul = nullptr;
   QLabel* label2 = nullptr;  // centre text
   QLabel* label3 = nullptr;  // legend
+  // What was wrong with the inputs of the last OK (red, in the centre panel); exists only
+  // while the chart shown is an earlier one that does not match the inputs.
+  QLabel* message = nullptr;
 
   // The creation handler: size, caption, font, paint handler, branch characters, input
   // panel and first chart.
@@ -86,13 +95,49 @@ class TMainForm : public QWidget {
   void OnFormShow(int birthYear, int birthMonth, int birthDay, int birthHour,
                   std::string_view birthSex);
 
+  // The inputs of one chart.
+  struct Inputs {
+    int year;
+    int month;
+    int day;
+    int hour;
+    std::string sex;
+  };
+  // The inputs of the chart shown, and the chart (an earlier one while `message` exists).
+  const Inputs& Shown() const { return shown_; }
+  const ChartView& View() const { return view_; }
+  // Whether the chart shown matches the inputs of the last OK.
+  bool IsCurrent() const { return message == nullptr; }
+  // What the window shows, with the input panel as the values its controls hold.
+  ChartScene Scene() const;
+  // The menu's choices: setting new ones recomputes the chart shown, in place.
+  const WindowChoices& Choices() const { return choices_; }
+  void SetChoices(const WindowChoices& choices);
+  // The largest day the day spinner takes for the month and the year typed (Julian months
+  // before 1582-10-15); the year's last good reading while the text does not parse.
+  void UpdateDayRange();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Enter or Return in any input (the edit, a spinner, the drop-down, the button) is OK.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  struct Inputs;
-  Inputs ReadInputs() const;
+  // The inputs, or why they are not a birth moment (a Chinese message for the window).
+  struct Reading {
+    Inputs inputs;
+    std::string problem;
+  };
+  Reading ReadInputs() const;
   std::array<QLabel**, 12> BranchFields();
+  void ShowChart(const Inputs& inputs, bool first);
+  void ShowProblem(const std::string& problem);
+  void ClearProblem();
+
+  WindowChoices choices_;
+  Inputs shown_{};  // the inputs of the chart shown
+  ChartView view_;
+  int dayRangeYear_ = 2021;
 };
 
 }  // namespace yaoyuan

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "chart/year_limits.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -56,7 +58,10 @@ YearLimits ReadYear(const Yaoyuan& chart, int birthYear, int year) {
   YearLimits reading;
   reading.year = year;
   reading.pillar = YearPillarOf(year);
-  reading.age = year - BirthSexagenaryYear(birthYear, chart.Ygz) + 1;
+  const long long age = static_cast<long long>(year) -
+                        BirthSexagenaryYear(birthYear, chart.Ygz) + 1;
+  reading.age = static_cast<int>(std::clamp<long long>(age, std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max()));
   if (reading.age < 1) return reading;
   reading.yearPalace = PalaceAt(chart, GetZhiS(reading.pillar));
   if (reading.age <= kLastDecadeAge) {
@@ -80,8 +85,8 @@ YearLimits ReadYear(const Yaoyuan& chart, int birthYear, int year) {
 
 std::vector<YearLimits> ReadYears(const Yaoyuan& chart, int birthYear, int from, int to) {
   std::vector<YearLimits> readings;
-  for (int year = from; year <= to; ++year) {
-    readings.push_back(ReadYear(chart, birthYear, year));
+  for (long long year = from; year <= to; ++year) {
+    readings.push_back(ReadYear(chart, birthYear, static_cast<int>(year)));
   }
   return readings;
 }

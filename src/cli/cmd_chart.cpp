@@ -167,7 +167,7 @@ void RunChart(const ChartArgs& args) {
   if (args.yearOption->count() > 0) readingYear = ParseReadingYear("--year", args.year_reading);
   const BirthInput input = ChartInput(args);
   ChartView view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex,
-                                 args.shared.calendar);
+                                  args.shared.calendar);
   std::optional<YearLimits> reading;
   if (readingYear) reading = ReadYear(view.record, input.year, *readingYear);
   if (picture) {
@@ -198,7 +198,9 @@ void AddChartCommand(CLI::App& app) {
       "square of twelve boxes, a listing, JSON or the window's picture");
   // The moment's arguments are required unless --batch gives the moments.
   args->moment = {
-      cmd->add_option("YEAR", args->year, "Year −999 … 9999 (astronomical: 0 is 1 BC)")
+      cmd->add_option("YEAR", args->year,
+                      "Year −999 … 9999 (astronomical: 0 is 1 BC); with --lunar the lunar year "
+                      "−1000 … 9999")
           ->type_name("INT"),
       cmd->add_option("MONTH", args->month, "Month 1 … 12")->type_name("INT"),
       cmd->add_option("DAY", args->day, "Day of the month")->type_name("INT"),
@@ -212,7 +214,9 @@ void AddChartCommand(CLI::App& app) {
                                     "Print the centre text, then one line per palace 亥 … 戌");
   json->excludes(list);
   cmd->add_flag("--lunar", args->lunar,
-                "YEAR MONTH DAY are a lunar date (the year named by the civil year of its 正月)");
+                "YEAR MONTH DAY are a lunar date: the lunar year −1000 … 9999 (named by the civil "
+                "year in which its 正月 begins, its civil date within −999 … 9999), the month "
+                "1 … 12, the day 1 … 30");
   cmd->add_flag("--leap", args->leap, "With --lunar: the month is the leap month (闰)");
   args->pngOption = cmd->add_option("--png", args->png,
                                     "Write the chart window's picture to FILE as PNG (and print "

@@ -87,7 +87,7 @@ void AddPlaceCommand(CLI::App& app) {
   place->add_option("HOUR_PILLAR", args->hour, "hour pillar, e.g. 甲子")
       ->required()
       ->type_name("PILLAR");
-  place->add_option("LUNAR_DAY", args->day, "lunar day, 1 to 30")->required()->type_name("INT");
+  place->add_option("LUNAR_DAY", args->day, "lunar day, 1 … 30")->required()->type_name("INT");
   place->add_option("SEX", args->sex, "男 or 女; omitted: no decades or minor limits")
       ->type_name("SEX");
   place->add_flag("--json", args->json, "print one JSON object");

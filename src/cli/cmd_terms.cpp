@@ -67,7 +67,7 @@ void AddTermsCommand(CLI::App& app) {
   auto options = std::make_shared<TermsOptions>();
   CLI::App* terms = app.add_subcommand(
       "terms", "The 24 solar terms of civil year YEAR (小寒 … 冬至), Beijing civil time");
-  terms->add_option("YEAR", options->year, "Civil year, -999 to 9999 (astronomical: 0 is 1 BC)")
+  terms->add_option("YEAR", options->year, "Civil year, −999 … 9999 (astronomical: 0 is 1 BC)")
       ->required();
   terms->add_flag("--json", options->json, "Print a JSON array");
   AddSharedOptions(*terms, options->shared);

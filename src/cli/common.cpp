@@ -64,9 +64,16 @@ std::string QuoteArg(std::string_view text) {
   return out;
 }
 
+std::string RangeText(int min, int max) {
+  const auto number = [](int n) {
+    return n < 0 ? fmt::format("−{}", -static_cast<long long>(n)) : fmt::format("{}", n);
+  };
+  return fmt::format("{} … {}", number(min), number(max));
+}
+
 int ParseInt(std::string_view name, std::string_view text, int min, int max) {
   const auto fail = [&]() {
-    return UsageError(fmt::format("{}: expected an integer from {} to {}, got {}", name, min, max,
+    return UsageError(fmt::format("{}: expected an integer {}, got {}", name, RangeText(min, max),
                                   QuoteArg(text)));
   };
   std::string_view digits = text;
@@ -87,10 +94,10 @@ int ParseInt(std::string_view name, std::string_view text, int min, int max) {
 
 void CheckCivilDate(int year, int month, int day) {
   if (year < -999 || year > 9999) {
-    throw UsageError(fmt::format("YEAR: {} is outside −999 … 9999", year));
+    throw UsageError(fmt::format("YEAR: {} is outside {}", year, RangeText(-999, 9999)));
   }
   if (month < 1 || month > 12) {
-    throw UsageError(fmt::format("MONTH: {} is not a month from 1 to 12", month));
+    throw UsageError(fmt::format("MONTH: {} is not a month {}", month, RangeText(1, 12)));
   }
   if (year == 1582 && month == 10 && day >= 5 && day <= 14) {
     throw UsageError(fmt::format(

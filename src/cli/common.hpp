@@ -31,6 +31,10 @@ struct ExitStatus {
 // else). Throws UsageError naming the argument.
 int ParseInt(std::string_view name, std::string_view text, int min, int max);
 
+// The range min … max as every message writes it: "−999 … 9999" (U+2212 MINUS SIGN, U+2026
+// HORIZONTAL ELLIPSIS between spaces).
+std::string RangeText(int min, int max);
+
 // Year −999 … 9999, month 1 … 12 and a day that exists in the calendar in force (Julian
 // before 1582-10-15, Gregorian from then on). Throws UsageError naming the problem.
 void CheckCivilDate(int year, int month, int day);

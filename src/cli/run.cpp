@@ -8,8 +8,9 @@
 #include <fmt/format.h>
 
 #include "cli/common.hpp"
-#include "cli/shared_options.hpp"
+#include "cli/completion.hpp"
 #include "cli/run.hpp"
+#include "cli/shared_options.hpp"
 
 namespace {
 
@@ -84,6 +85,7 @@ int RunCli(int argc, char** argv) {
   AddChartCommand(app);
   AddBookCommand(app);
   AddLimitsCommand(app);
+  AddCompletionOption(app);
   // Messages in the script asked for, whether or not the parse got as far as --script.
   const text::Script script = ScriptOfArguments(argc, argv);
   const auto Localize = [script](std::string_view message) {
@@ -98,6 +100,10 @@ int RunCli(int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
+  } catch (const CLI::Success&) {
+    // --completion has written its script.
+    std::cout.flush();
+    return std::cout ? 0 : 1;
   } catch (const CLI::ParseError& e) {
     PrintErrorLine(Localize(e.what()));
     return 2;

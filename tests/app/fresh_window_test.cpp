@@ -116,9 +116,12 @@ TEST(FreshWindow, SpinEditsTakeTheirWholeRange) {
   const auto form = NewShownForm();
   form->hour->setValue(24);
   EXPECT_EQ(form->hour->value(), 24);
-  form->month->setValue(2);
   form->day->setValue(31);
-  EXPECT_EQ(form->day->value(), 31) << "the day is not checked against the month";
+  EXPECT_EQ(form->day->value(), 31) << "January has 31 days";
+  // The day spinner offers the days the month has (2021 is a common year).
+  form->month->setValue(2);
+  EXPECT_EQ(form->day->maximum(), 28);
+  EXPECT_EQ(form->day->value(), 28);
   form->hour->setValue(25);
   EXPECT_EQ(form->hour->value(), 24);
   form->month->setValue(0);

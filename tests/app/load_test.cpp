@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QString>
 #include <algorithm>
 #include <cstddef>
@@ -67,6 +68,7 @@ TEST(WindowUnderLoad, AThousandPressesWithRandomInputs) {
   long first_sum = 0, last_sum = 0;
   int bad_texts = 0;
   std::string printed;
+  std::string last_line_one = S(form->label2->text()).substr(0, S(form->label2->text()).find('\n'));
   {
     StdoutCapture capture;
     for (int press = 0; press < kPresses; ++press) {
@@ -82,14 +84,25 @@ TEST(WindowUnderLoad, AThousandPressesWithRandomInputs) {
       if (!parses) ++bad_texts;
       PressOk(*form);
 
-      ASSERT_EQ(ChildWidgets(*form).size(), children) << "after press " << press;
+      // A bad year text (or a day the calendar skipped) adds the message label and keeps the
+      // earlier chart.
+      const bool charted = form->message == nullptr;
+      if (!parses) {
+        ASSERT_FALSE(charted) << "press " << press;
+      }
+      ASSERT_EQ(ChildWidgets(*form).size(), children + (charted ? 0 : 1)) << "after press " << press;
       const std::string centre = S(form->label2->text());
-      const std::string year = parses ? std::to_string(std::stoi(held.substr(0, 4))) : "0";
-      const std::string sex_text = sex == 0 ? "男" : sex == 1 ? "女" : "";
-      const std::string line_one = year + "年" + std::to_string(month) + "月" +
-                                   std::to_string(day) + "日" + std::to_string(hour) + "点 " +
-                                   sex_text;
-      ASSERT_EQ(centre.substr(0, centre.find('\n')), line_one)
+      if (charted) {
+        // The day spinner holds no more days than the month has.
+        const std::string year = std::to_string(std::stoi(held.substr(0, 4)));
+        const std::string sex_text = sex == 0 ? "男" : sex == 1 ? "女" : "";
+        const std::string line_one = year + "年" + std::to_string(month) + "月" +
+                                     std::to_string(form->day->value()) + "日" +
+                                     std::to_string(hour) + "点 " + sex_text;
+        ASSERT_LE(form->day->value(), day);
+        last_line_one = line_one;
+      }
+      ASSERT_EQ(centre.substr(0, centre.find('\n')), last_line_one)
           << "press " << press << ", year text \"" << text << "\"";
       if (press < kWindow) first_sum += ResidentKiB();
       if (press >= kPresses - kWindow) last_sum += ResidentKiB();

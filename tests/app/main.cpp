@@ -1,16 +1,24 @@
 // The window tests need one QApplication for the whole program, made before any test runs.
+// Settings go to a folder of the test's own, so that a developer's settings never change a
+// test and a test never changes them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include "app/main_form.hpp"
+#include "app/window_choices.hpp"
 
 int main(int argc, char* argv[]) {
   testing::InitGoogleTest(&argc, argv);
   // Listing the tests (CTest's discovery step) needs no display.
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir settingsHome;
+  if (!settingsHome.isValid()) return 1;
+  qputenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit());
   QApplication application(argc, argv);
+  yaoyuan::UseYaoyuanSettings();
   yaoyuan::UseChineseApplicationFont();
   return RUN_ALL_TESTS();
 }

@@ -32,14 +32,17 @@ struct InputRow {
   int month, day, hour, sexIndex;
   int year;         // the year the text stands for
   const char* sex;  // the sex the drop-down stands for
+  int shownDay = 0;  // the day the spinner holds when it differs from the day typed
 };
 
 const InputRow kInputRows[] = {
     {"no sex chosen", "2021", 1, 1, 0, -1, 2021, ""},
     {"男", "1990", 6, 15, 12, 0, 1990, "男"},
     {"hour 24", "2000", 3, 10, 24, 1, 2000, "女"},
-    {"30 February", "2023", 2, 30, 8, 0, 2023, "男"},
-    {"31 April", "2019", 4, 31, 23, 1, 2019, "女"},
+    // The day spinner stops at the month's last day.
+    {"30 February", "2023", 2, 30, 8, 0, 2023, "男", 28},
+    {"31 April", "2019", 4, 31, 23, 1, 2019, "女", 30},
+    {"29 February of a Julian leap year", "1500", 2, 29, 8, 0, 1500, "男"},
     {"in a leap month (闰四月 2020)", "2020", 5, 23, 10, 1, 2020, "女"},
     {"before 1582", "1500", 7, 7, 7, 0, 1500, "男"},
     {"letters after four digits", "2021abc", 8, 8, 8, -1, 2021, ""},
@@ -57,7 +60,10 @@ TEST(Refresh, OkShowsTheCoresChartForTheInputs) {
     PressOk(*form);
     const std::string out = capture.Finish();
     EXPECT_EQ(out, "") << "a valid year prints nothing";
-    ExpectChartOf(*form, row.year, row.month, row.day, row.hour, row.sex);
+    const int day = row.shownDay != 0 ? row.shownDay : row.day;
+    EXPECT_EQ(form->day->value(), day);
+    ExpectChartOf(*form, row.year, row.month, day, row.hour, row.sex);
+    EXPECT_EQ(form->message, nullptr) << "a good input shows no message";
     EXPECT_EQ(form->label2->pos(), QPoint(440, 215));
     EXPECT_EQ(form->label2->width(), 220);
     EXPECT_EQ(form->label2->font().pointSize(), 12);
@@ -79,17 +85,29 @@ const BadYearRow kBadYearRows[] = {
     {"a sign and nothing else", "-", "years parsing \"-\": invalid syntax\n"},
 };
 
-TEST(Refresh, BadYearPrintsOneLineAndShowsYearZero) {
+// A year that does not parse still prints its line, but charts nothing: the earlier chart
+// stays (grey) and a red message in the centre panel says what was wrong.
+TEST(Refresh, BadYearPrintsOneLineAndKeepsTheEarlierChart) {
   const auto form = NewShownForm();
+  SetInputs(*form, "1990", 6, 15, 12, 0);
+  PressOk(*form);
   for (const BadYearRow& row : kBadYearRows) {
     SCOPED_TRACE(std::string(row.what) + ": year text \"" + row.yearText + "\"");
     SetInputs(*form, row.yearText, 5, 5, 5, 0);
     StdoutCapture capture;
     PressOk(*form);
     EXPECT_EQ(capture.Finish(), row.line);
-    ExpectChartOf(*form, 0, 5, 5, 5, "男");
-    EXPECT_EQ(S(form->label2->text()).rfind("0年5月5日5点 男", 0), 0u);
+    ExpectChartOf(*form, 1990, 6, 15, 12, "男");
+    ASSERT_NE(form->message, nullptr);
+    EXPECT_NE(S(form->message->text()).find("年份"), std::string::npos)
+        << S(form->message->text());
+    EXPECT_FALSE(form->IsCurrent());
   }
+  SetInputs(*form, "2001", 5, 5, 5, 0);
+  PressOk(*form);
+  ExpectChartOf(*form, 2001, 5, 5, 5, "男");
+  EXPECT_EQ(form->message, nullptr);
+  EXPECT_TRUE(form->IsCurrent());
 }
 
 TEST(Refresh, StartingYearPrintsNothing) {

@@ -288,31 +288,56 @@ TEST(CliScript, TraditionalFormsOfAChart) {
   EXPECT_EQ(place.out.find("三臺"), std::string::npos);
 }
 
-TEST(CliScript, EverySubcommandTakesTheSharedOptions) {
-  const CliRun help = RunCli({"--help"});
-  ASSERT_EQ(help.status, 0);
+// The subcommands a help text lists under "Subcommands:".
+std::vector<std::string> SubcommandsOf(const std::string& help) {
   std::vector<std::string> names;
   bool inList = false;
-  for (const std::string& line : OutputLines(help.out)) {
+  for (const std::string& line : OutputLines(help)) {
     if (line.rfind("Subcommands:", 0) == 0) {
       inList = true;
       continue;
     }
-    if (inList && line.size() > 2 && line[0] == ' ') {
-      std::istringstream words(line);
-      std::string name;
-      words >> name;
-      names.push_back(name);
+    if (!inList) continue;
+    if (line.size() < 2 || line[0] != ' ') break;
+    std::istringstream words(line);
+    std::string name;
+    words >> name;
+    names.push_back(name);
+  }
+  return names;
+}
+
+// Every command that does something, new ones included, takes --script (and the other shared
+// options): a command with subcommands of its own is checked through them.
+void ExpectSharedOptions(const std::vector<std::string>& command) {
+  std::vector<std::string> help = command;
+  help.push_back("--help");
+  const CliRun run = RunCli(help);
+  ASSERT_EQ(run.status, 0) << JoinArgs(help);
+  const std::vector<std::string> subcommands = SubcommandsOf(run.out);
+  if (!subcommands.empty() && command.size() > 0) {
+    for (const std::string& name : subcommands) {
+      std::vector<std::string> sub = command;
+      sub.push_back(name);
+      ExpectSharedOptions(sub);
     }
+    return;
   }
+  EXPECT_NE(run.out.find("--script"), std::string::npos) << JoinArgs(command) << " has no --script";
+  std::vector<std::string> bad = command;
+  bad.insert(bad.end(), {"--script", "latin"});
+  const CliRun refused = RunCli(bad);
+  EXPECT_EQ(refused.status, 2) << JoinArgs(bad);
+  EXPECT_NE(refused.err.find("--script"), std::string::npos) << JoinArgs(bad) << ": " << refused.err;
+}
+
+TEST(CliScript, EverySubcommandTakesTheSharedOptions) {
+  const CliRun help = RunCli({"--help"});
+  ASSERT_EQ(help.status, 0);
+  const std::vector<std::string> names = SubcommandsOf(help.out);
   EXPECT_GE(names.size(), 8u) << help.out;
-  for (const std::string& name : names) {
-    const CliRun sub = RunCli({name, "--help"});
-    EXPECT_NE(sub.out.find("--script"), std::string::npos) << name << " has no --script";
-    const CliRun bad = RunCli({name, "--script", "latin"});
-    EXPECT_EQ(bad.status, 2) << name;
-    EXPECT_NE(bad.err.find("--script"), std::string::npos) << name << ": " << bad.err;
-  }
+  for (const std::string& name : names)
+    ExpectSharedOptions({name});
 }
 
 }  // namespace

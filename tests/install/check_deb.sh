@@ -35,9 +35,17 @@ ctl() { dpkg-deb -f "$deb" "$1"; }
 [ "$(ctl Package)" = yaoyuan ] || fail "Package is '$(ctl Package)'"
 [ "$(ctl Version)" = "$version" ] || fail "Version is '$(ctl Version)', not $version"
 [ "$(ctl Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(ctl Architecture)'"
-for f in Maintainer Section Homepage; do
+for f in Maintainer Section; do
   [ -n "$(ctl $f)" ] || fail "the $f field is empty"
 done
+# No made-up addresses: a Homepage only once the project has one, a real maintainer address.
+for f in Homepage Maintainer; do
+  case $(ctl $f) in
+    *example.org* | *example.com* | *example.net* | *.invalid*)
+      fail "the $f field holds a placeholder address: $(ctl $f)" ;;
+  esac
+done
+[[ $(ctl Maintainer) == *"<"*@*">" ]] || fail "Maintainer '$(ctl Maintainer)' has no address"
 description=$(ctl Description)
 [[ $description == *紫微斗数* ]] || fail "Description has no Chinese text"
 [[ $description == *"Zi Wei Dou Shu"* ]] || fail "Description has no English text"
@@ -50,7 +58,7 @@ names_package() { [[ $names == *" $1 "* ]]; }
 
 files=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 has_file() { grep -qxF "./usr/$1" <<<"$files"; }
-expected=(bin/yaoyuan-cli)
+expected=(bin/yaoyuan-cli share/doc/yaoyuan/copyright share/doc/yaoyuan/changelog.gz)
 if [ "$with_window" = 1 ]; then
   expected+=(bin/yaoyuan share/applications/yaoyuan.desktop
     share/icons/hicolor/scalable/apps/yaoyuan.svg)

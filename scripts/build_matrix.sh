@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the project the ways others build it, each with warnings as errors, and runs the
+# fast tests of each build (everything but the whole-range walk):
+#   gcc    g++ 12, CMake's Release type (-O3)
+#   clang  clang 14, Release (-O3)
+#   dpkg   g++ with the flags Debian's packaging gives (dpkg-buildflags: -O2, fortify,
+#          stack protector, format security, relro), CMake's None type as debhelper uses
+# The benchmarks are left out (the main builds compile them). ccache, when installed, keeps a
+# repeated run cheap. Called by scripts/test.sh, which sets up the test environment.
+# Usage: scripts/build_matrix.sh [NAME...]   (default: all three)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+common=(-G Ninja -DYAOYUAN_WERROR=ON -DYAOYUAN_BENCH=OFF "${launcher[@]}")
+
+configure() {
+  local name=$1
+  case $name in
+    gcc)
+      CC=gcc CXX=g++ cmake -S . -B "build/matrix-$name" "${common[@]}" \
+        -DCMAKE_BUILD_TYPE=Release >/dev/null ;;
+    clang)
+      CC=clang-14 CXX=clang++-14 cmake -S . -B "build/matrix-$name" "${common[@]}" \
+        -DCMAKE_BUILD_TYPE=Release >/dev/null ;;
+    dpkg)
+      CC=gcc CXX=g++ CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+        LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+        cmake -S . -B "build/matrix-$name" "${common[@]}" -DCMAKE_BUILD_TYPE=None >/dev/null ;;
+    *)
+      echo "build_matrix: unknown build '$name' (gcc, clang, dpkg)" >&2
+      return 2 ;;
+  esac
+}
+
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then names=(gcc clang dpkg); fi
+status=0
+for name in "${names[@]}"; do
+  echo "== matrix: $name build =="
+  # A configuration change (another compiler or other flags) needs a fresh cache.
+  rm -f "build/matrix-$name/CMakeCache.txt"
+  if ! configure "$name" || ! cmake --build "build/matrix-$name" -j "$jobs"; then
+    echo "build_matrix: the $name build FAILED"
+    status=1
+    continue
+  fi
+  ctest --test-dir "build/matrix-$name" --output-on-failure -j "$jobs" -LE whole_range || status=1
+done
+exit $status

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// The program's window: the chart window (TMainForm, 900 × 900 logical pixels) scaled
+// uniformly to the window's size and centred on the background colour, with a right-click
+// menu whose entries also have shortcuts anywhere in the window.
+#pragma once
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QKeySequence>
+#include <QString>
+#include <functional>
+
+#include "app/main_form.hpp"
+#include "render/chart_render.hpp"
+#include "render/chart_scene.hpp"
+
+class QAction;
+class QContextMenuEvent;
+class QMenu;
+class QResizeEvent;
+
+namespace yaoyuan {
+
+class ChartWindow : public QGraphicsView {
+  Q_OBJECT
+
+ public:
+  // Opens with the choices kept in the settings, at the largest size up to 900 × 900 that
+  // fits the screen, and fills the menu (AddWindowMenu).
+  explicit ChartWindow(QWidget* parent = nullptr);
+
+  // The chart window inside, at its own 900 × 900 geometry.
+  TMainForm& form() const { return *form_; }
+  // The right-click menu.
+  QMenu& menu() const { return *menu_; }
+
+  // Adds an entry at the end of the menu; `shortcut` (may be empty) works anywhere in the
+  // window. The window owns the action.
+  QAction* AddMenuAction(const QString& text, const QKeySequence& shortcut,
+                         std::function<void()> onTriggered);
+  void AddMenuSeparator();
+
+  // The menu's choices: new ones are kept in the settings and the chart shown is recomputed
+  // and redrawn under them.
+  const WindowChoices& Choices() const { return form_->Choices(); }
+  void SetChoices(const WindowChoices& choices);
+
+  // The chart as it is saved, printed or copied: the chart window's scene with the input panel
+  // drawn as its values, and the drawing options of the choices and the window's colours.
+  ChartScene SavedScene() const;
+  ChartDrawOptions SavedOptions() const;
+
+  // The side of the square the window opens at: 900, or less when the screen's available
+  // area (less room for a title bar) is smaller.
+  static int OpeningSide(const QSize& available);
+  // The scale of the drawing in a window of this size.
+  static double ScaleFor(const QSize& viewport);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  QGraphicsScene scene_;
+  TMainForm* form_ = nullptr;  // owned by the scene's proxy
+  QMenu* menu_ = nullptr;
+};
+
+// Fills the window's menu: every entry, in menu order (window_menu.cpp).
+void AddWindowMenu(ChartWindow& window);
+
+}  // namespace yaoyuan

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+#include "render/chart_export.hpp"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+namespace yaoyuan {
+namespace {
+
+// Every drawing's logical resolution: its 900 logical pixels are 9.375 inches.
+constexpr int kDpi = 96;
+
+std::string Quoted(const QString& text) {
+  return "\"" + text.toStdString() + "\"";
+}
+
+std::string WhyNotWritable(const QString& path, const QSaveFile& file) {
+  const QFileInfo info(path);
+  if (!info.absoluteDir().exists()) {
+    return "the folder " + Quoted(QDir::toNativeSeparators(info.absolutePath())) +
+           " does not exist";
+  }
+  if (info.isDir()) return "it is a folder";
+  return file.errorString().toStdString();
+}
+
+bool WriteSvg(QSaveFile& file, const ChartScene& scene, const ChartDrawOptions& options) {
+  QSvgGenerator generator;
+  generator.setOutputDevice(&file);
+  generator.setSize(QSize(layout::kSide, layout::kSide));
+  generator.setViewBox(QRect(0, 0, layout::kSide, layout::kSide));
+  generator.setResolution(kDpi);
+  generator.setTitle(QStringLiteral("曜垣"));
+  QPainter painter;
+  if (!painter.begin(&generator)) return false;
+  PaintChart(painter, scene, options);
+  return painter.end();
+}
+
+bool WritePdf(QSaveFile& file, const ChartScene& scene, const ChartDrawOptions& options) {
+  QPdfWriter writer(&file);
+  writer.setResolution(kDpi);
+  writer.setTitle(QStringLiteral("曜垣"));
+  writer.setCreator(QStringLiteral("曜垣 Yaoyuan"));
+  const double side = layout::kSide * 72.0 / kDpi;  // in points
+  writer.setPageLayout(QPageLayout(QPageSize(QSizeF(side, side), QPageSize::Point),
+                                   QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  QPainter painter;
+  if (!painter.begin(&writer)) return false;
+  PaintChartFitted(painter, QRectF(0, 0, writer.width(), writer.height()), scene, options);
+  return painter.end();
+}
+
+}  // namespace
+
+std::optional<PictureFormat> PictureFormatOfPath(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("png")) return PictureFormat::kPng;
+  if (suffix == QLatin1String("svg")) return PictureFormat::kSvg;
+  if (suffix == QLatin1String("pdf")) return PictureFormat::kPdf;
+  return std::nullopt;
+}
+
+QImage ChartImage(const ChartScene& scene, const ChartDrawOptions& options, int scale) {
+  QImage image(layout::kSide * scale, layout::kSide * scale, QImage::Format_RGB32);
+  image.setDevicePixelRatio(scale);
+  {
+    QPainter painter(&image);
+    PaintChart(painter, scene, options);
+  }
+  image.setDevicePixelRatio(1);
+  return image;
+}
+
+std::string WriteChartFile(const QString& path, PictureFormat format, const ChartScene& scene,
+                           const ChartDrawOptions& options, int scale) {
+  if (path.isEmpty()) return "no file name";
+  if (QFileInfo(path).isDir()) return "it is a folder";
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return WhyNotWritable(path, file);
+  bool drawn = false;
+  switch (format) {
+    case PictureFormat::kPng:
+      drawn = ChartImage(scene, options, scale).save(&file, "PNG");
+      break;
+    case PictureFormat::kSvg:
+      drawn = WriteSvg(file, scene, options);
+      break;
+    case PictureFormat::kPdf:
+      drawn = WritePdf(file, scene, options);
+      break;
+  }
+  if (!drawn || file.error() != QFileDevice::NoError) {
+    const std::string why = file.error() != QFileDevice::NoError
+                                ? file.errorString().toStdString()
+                                : "the picture could not be encoded";
+    file.cancelWriting();
+    return why;
+  }
+  if (!file.commit()) return WhyNotWritable(path, file);
+  return {};
+}
+
+}  // namespace yaoyuan

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// A chart drawing as a file: PNG (pixels), SVG or PDF (vector). Every file appears whole or
+// not at all: it is written to a temporary file in the same folder and renamed.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "render/chart_render.hpp"
+#include "render/chart_scene.hpp"
+
+namespace yaoyuan {
+
+enum class PictureFormat { kPng, kSvg, kPdf };
+
+// The format a file name's extension asks for (.png, .svg, .pdf in any case), or none.
+std::optional<PictureFormat> PictureFormatOfPath(const QString& path);
+
+// The chart as pixels: 900·scale pixels square (scale ≥ 1).
+QImage ChartImage(const ChartScene& scene, const ChartDrawOptions& options, int scale);
+
+// Writes the chart to `path` in the format; PNG at 900·scale pixels, SVG and PDF as one
+// 900 × 900 drawing (a PDF page of 675 points square). Returns an empty text on success,
+// otherwise why the file could not be written (and leaves whatever was at `path` as it was).
+std::string WriteChartFile(const QString& path, PictureFormat format, const ChartScene& scene,
+                           const ChartDrawOptions& options, int scale = 1);
+
+}  // namespace yaoyuan

@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: MIT
+#include "render/chart_render.hpp"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPalette>
+#include <QPen>
+#include <QRectF>
+#include <QStringList>
+#include <algorithm>
+
+#include "chart/g12.hpp"
+
+namespace yaoyuan {
+namespace {
+
+// The alignment a label draws its text with: left, vertically centred in its rectangle
+// (which is exactly as high as the text, so the text starts at the top).
+constexpr int kLabelFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs;
+
+int DrawFlags(TextWrap wrap) {
+  return wrap == TextWrap::kAnywhere ? kLabelFlags | Qt::TextWordWrap : kLabelFlags;
+}
+
+// The logical resolution every point size is meant at.
+constexpr double kLogicalDpi = 96.0;
+
+QColor TextColour(const ChartScene& scene) {
+  return ColourFromNumber(scene.current ? layout::kBlack : layout::kGrey);
+}
+
+struct Resolved {
+  QColor background;
+  QColor fill;
+  QFont font;
+};
+
+Resolved Resolve(const ChartDrawOptions& options) {
+  const QPalette palette = QGuiApplication::palette();
+  return {options.background.isValid() ? options.background : palette.color(QPalette::Window),
+          options.fill.isValid() ? options.fill : palette.color(QPalette::Base),
+          options.fontChosen ? options.font : QGuiApplication::font()};
+}
+
+// Draws one item at its place on the painter's device.
+void Draw(QPainter& painter, const TextItem& item, const QFont& families) {
+  if (item.text.isEmpty()) return;
+  const QFont font = FontForDevice(families, item.pointSize, *painter.device());
+  const QFontMetrics metrics(font, painter.device());
+  const QRect rect(QPoint(item.place.left, item.place.top), TextItemSize(item, metrics));
+  DrawTextItem(painter, rect, item, font);
+}
+
+}  // namespace
+
+QColor ColourFromNumber(int number) {
+  return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF);
+}
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString LaidOutText(const QString& text, TextWrap wrap, int width, const QFontMetrics& metrics) {
+  if (wrap != TextWrap::kBetweenNames) return text;
+  QStringList lines;
+  // A word wider than a line (the download address) is no name: it breaks after a "/"
+  // where it can, else where it must.
+  const auto breakWide = [&](QString word) {
+    while (metrics.horizontalAdvance(word) > width && word.size() > 1) {
+      qsizetype fits = 1;
+      while (fits < word.size() && metrics.horizontalAdvance(word.left(fits + 1)) <= width)
+        ++fits;
+      const qsizetype slash = word.left(fits).lastIndexOf(QLatin1Char('/'));
+      const qsizetype cut = slash > 0 ? slash + 1 : fits;
+      lines << word.left(cut);
+      word = word.mid(cut);
+    }
+    return word;
+  };
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    QString current;
+    for (const QString& name : line.split(QLatin1Char(' '))) {
+      const QString longer = current.isEmpty() ? name : current + QLatin1Char(' ') + name;
+      if (current.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+        current = longer;
+      } else {
+        lines << current;
+        current = name;
+      }
+      if (!current.contains(QLatin1Char(' '))) current = breakWide(current);
+    }
+    lines << current;
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+QSize TextItemSize(const TextItem& item, const QFontMetrics& metrics) {
+  // A label measures its text in a 2000-pixel-wide box when it does not wrap.
+  const int width = item.width > 0 ? item.width : 2000;
+  const QString text = LaidOutText(item.text, item.wrap, width, metrics);
+  const QRect bounds = metrics.boundingRect(QRect(0, 0, width, 2000), DrawFlags(item.wrap) & ~Qt::AlignVCenter, text);
+  return {item.width > 0 ? item.width : bounds.width(), bounds.height()};
+}
+
+void DrawTextItem(QPainter& painter, const QRect& rect, const TextItem& item, const QFont& font) {
+  if (item.text.isEmpty()) return;
+  painter.save();
+  painter.setFont(font);
+  painter.setPen(QPen(item.colour, painter.pen().widthF()));
+  const QFontMetrics metrics(font, painter.device());
+  const QString text = LaidOutText(item.text, item.wrap, rect.width(), metrics);
+  painter.drawText(rect, DrawFlags(item.wrap) | Qt::TextForceLeftToRight, text);
+  painter.restore();
+}
+
+QFont FontForDevice(const QFont& families, int pointSize, const QPaintDevice& device) {
+  QFont font = families;
+  const int dpi = device.logicalDpiY();
+  if (dpi > 0 && dpi != static_cast<int>(kLogicalDpi)) {
+    font.setPointSizeF(pointSize * kLogicalDpi / dpi);
+  } else {
+    font.setPointSize(pointSize);
+  }
+  return font;
+}
+
+QRect BoxRect(const layout::Edges& edges) {
+  return {edges.left, edges.top, edges.right - edges.left, edges.bottom - edges.top};
+}
+
+void PaintBoxes(QPainter& painter, const ChartDrawOptions& options) {
+  const Resolved look = Resolve(options);
+  for (const layout::Edges& box : layout::kShadedBoxes)
+    painter.fillRect(BoxRect(box), look.fill);
+  for (std::size_t i = 0; i < options.framed.size(); ++i) {
+    if (!options.framed[i]) continue;
+    painter.save();
+    painter.setPen(QPen(options.frameColour, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(BoxRect(layout::kPalaceBoxes[i])).adjusted(1, 1, -1, -1));
+    painter.restore();
+  }
+}
+
+void PaintChart(QPainter& painter, const ChartScene& scene, const ChartDrawOptions& options) {
+  const Resolved look = Resolve(options);
+  painter.save();
+  painter.fillRect(QRect(0, 0, layout::kSide, layout::kSide), look.background);
+  PaintBoxes(painter, options);
+
+  const QColor black = ColourFromNumber(layout::kBlack);
+  for (std::size_t i = 0; i < layout::kBranchCharPlaces.size(); ++i) {
+    Draw(painter, {layout::kBranchCharPlaces[i], FromUtf8(kPalaceBranches[i]),
+                   layout::kBranchPointSize, black},
+         look.font);
+  }
+
+  if (options.panelAsValues) {
+    const PanelValues& panel = scene.panel;
+    const auto value = [&](layout::Place place, const std::string& text) {
+      Draw(painter, {place, FromUtf8(text), layout::kWindowPointSize, black}, look.font);
+    };
+    value(layout::kYearPlace, panel.year);
+    value(layout::kYearCaptionPlace, "阳历年");
+    value(layout::kMonthPlace, panel.month);
+    value(layout::kMonthCaptionPlace, "阳历月");
+    value(layout::kDayPlace, panel.day);
+    value(layout::kDayCaptionPlace, "阳历日");
+    value(layout::kHourPlace, panel.hour);
+    value(layout::kHourCaptionPlace, "阳历时");
+    value(layout::kSexPlace, panel.sex);
+    value(layout::kSexCaptionPlace, "性别");
+  }
+
+  const QColor ink = TextColour(scene);
+  const layout::Place centre = scene.centrePlacement == CentrePlacement::kFirst
+                                   ? layout::kCentreFirstPlace
+                                   : layout::kCentreRefreshPlace;
+  Draw(painter,
+       {centre, FromUtf8(scene.centre), layout::kCentrePointSize, ink, layout::kCentreWidth,
+        TextWrap::kAnywhere},
+       look.font);
+  Draw(painter,
+       {layout::kLegendPlace, FromUtf8(scene.legend), layout::kLegendPointSize, black,
+        layout::kLegendWidth, TextWrap::kBetweenNames},
+       look.font);
+  for (std::size_t i = 0; i < layout::kPalaceTextPlaces.size(); ++i) {
+    Draw(painter,
+         {layout::kPalaceTextPlaces[i], FromUtf8(scene.palaces[i]), layout::kWindowPointSize, ink},
+         look.font);
+  }
+  Draw(painter,
+       {layout::kMessagePlace, FromUtf8(scene.message), layout::kMessagePointSize,
+        ColourFromNumber(layout::kRed), layout::kMessageWidth, TextWrap::kAnywhere},
+       look.font);
+  painter.restore();
+}
+
+void PaintChartFitted(QPainter& painter, const QRectF& target, const ChartScene& scene,
+                      const ChartDrawOptions& options) {
+  const double side = std::min(target.width(), target.height());
+  const double scale = side / layout::kSide;
+  painter.save();
+  painter.translate(target.left() + (target.width() - side) / 2,
+                    target.top() + (target.height() - side) / 2);
+  painter.scale(scale, scale);
+  PaintChart(painter, scene, options);
+  painter.restore();
+}
+
+}  // namespace yaoyuan

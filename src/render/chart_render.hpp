@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// Draws a chart onto any QPaintDevice (the window, an image, an SVG or PDF file, a printer)
+// in the 900 × 900 logical pixels of chart_layout.hpp. Texts are set as the window's labels
+// set them, so the window and a picture of the same scene agree to the pixel at scale 1.
+// QtGui only: a QGuiApplication must exist (fonts need one).
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <array>
+#include <string_view>
+
+#include "render/chart_layout.hpp"
+#include "render/chart_scene.hpp"
+
+class QFontMetrics;
+class QPaintDevice;
+class QPainter;
+class QRectF;
+
+namespace yaoyuan {
+
+// How a drawing looks beyond its scene: what the window's settings and the tool's options
+// choose. The defaults draw the chart as the window shows it.
+struct ChartDrawOptions {
+  // Draw the input panel as the values it holds and no OK button (a saved or printed chart);
+  // false leaves the panel's area empty for the window's own controls.
+  bool panelAsValues = true;
+  // Palaces framed in `frameColour`, order 亥 … 戌 (none by default).
+  std::array<bool, 12> framed{};
+  QColor frameColour = QColor(200, 0, 0);
+  // The background round and between the boxes, and the shaded boxes' fill; an invalid
+  // colour takes the application palette's window and base colours, as the window does.
+  QColor background;
+  QColor fill;
+  // The font whose families every text uses (each text sets its own point size); the
+  // application font when left at the default.
+  QFont font;
+  bool fontChosen = false;
+};
+
+// How a text breaks into lines.
+enum class TextWrap {
+  kNone,          // only at line feeds; the text takes its natural width
+  kAnywhere,      // the toolkit's word wrap at a fixed width (Chinese breaks between glyphs)
+  kBetweenNames,  // at a fixed width, only at the spaces between names
+};
+
+// One text, set as a label at (left, top): its font size, colour, width and wrapping.
+struct TextItem {
+  layout::Place place;
+  QString text;
+  int pointSize = layout::kWindowPointSize;
+  QColor colour = Qt::black;
+  int width = 0;  // 0: the natural width (TextWrap::kNone)
+  TextWrap wrap = TextWrap::kNone;
+};
+
+// A colour number 0xBBGGRR as a colour.
+QColor ColourFromNumber(int number);
+
+// UTF-8 text as a QString.
+QString FromUtf8(std::string_view text);
+
+// The text as drawn: for TextWrap::kBetweenNames, with line feeds put between names so that
+// no line is wider than `width` (a single name wider than that stays whole).
+QString LaidOutText(const QString& text, TextWrap wrap, int width, const QFontMetrics& metrics);
+
+// The size a text takes in this font, as a label of the item's width sizes it.
+QSize TextItemSize(const TextItem& item, const QFontMetrics& metrics);
+
+// Draws the text into `rect` (the label's rectangle) in `font`, as a label draws it.
+void DrawTextItem(QPainter& painter, const QRect& rect, const TextItem& item, const QFont& font);
+
+// The font of a point size for drawing on `device`: sizes are points at 96 logical pixels per
+// inch whatever the device's resolution, so that the drawing keeps its proportions.
+QFont FontForDevice(const QFont& families, int pointSize, const QPaintDevice& device);
+
+// The palace boxes as rectangles (right and bottom edges outside, as the shading fills them).
+QRect BoxRect(const layout::Edges& edges);
+
+// Fills the six shaded boxes and draws the frames the options choose: what the window's
+// paint handler draws under its labels.
+void PaintBoxes(QPainter& painter, const ChartDrawOptions& options);
+
+// Draws the whole chart, in logical pixels (0, 0) … (900, 900) of the painter's current
+// transformation: background, shaded boxes, frames, branch characters, the panel's values
+// (when chosen), centre text, legend, palace texts and the message.
+void PaintChart(QPainter& painter, const ChartScene& scene, const ChartDrawOptions& options);
+
+// Draws the chart scaled uniformly to fit `target` and centred in it.
+void PaintChartFitted(QPainter& painter, const QRectF& target, const ChartScene& scene,
+                      const ChartDrawOptions& options);
+
+}  // namespace yaoyuan

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// What a chart drawing shows, as plain texts: the renderer draws it, the window and the
+// command-line tool fill it. No Qt here, so that the tool builds one without linking Qt.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace yaoyuan {
+
+struct ChartView;
+
+// The input panel's values as text, for a drawing that shows values instead of controls.
+struct PanelValues {
+  std::string year;   // the year as typed, e.g. "2021"
+  std::string month;  // "1" … "12"
+  std::string day;
+  std::string hour;
+  std::string sex;  // "男", "女" or empty
+};
+
+// Where the centre text stands: lower on the first display, higher after an OK.
+enum class CentrePlacement { kFirst, kRefresh };
+
+struct ChartScene {
+  std::array<std::string, 12> palaces;  // palace texts, order 亥 … 戌, entries split by "\n"
+  std::string centre;                   // the centre text
+  CentrePlacement centrePlacement = CentrePlacement::kRefresh;
+  std::string legend;  // the fixed legend
+  PanelValues panel;   // drawn only when the drawing shows the panel as values
+  // A message about the input, drawn in red in the centre panel; empty when there is none.
+  std::string message;
+  // False when the chart is an earlier one that no longer matches the inputs: its texts are
+  // drawn grey.
+  bool current = true;
+};
+
+// The scene of a chart as the window shows it after an OK for these panel values.
+ChartScene SceneOfChart(const ChartView& view, PanelValues panel,
+                        CentrePlacement placement = CentrePlacement::kRefresh);
+
+// The panel values of a birth moment: the numbers in decimal, the sex as given.
+PanelValues PanelOf(int year, int month, int day, int hour, const std::string& sex);
+
+}  // namespace yaoyuan

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs the build into a temporary prefix and checks what documents the programs: the
+# licence and changelog, the manual pages (well-formed, naming every subcommand), the shell
+# completion (run as bash runs it) and the AppStream metainfo (appstreamcli validate).
+set -uo pipefail
+cmake=$1 build=$2 source=$3 datadir=$4 mandir=$5 docdir=$6 zsh_dir=$7 appstream_id=$8
+with_window=$9
+here=$(cd "$(dirname "$0")" && pwd)
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+status=0
+fail() {
+  echo "FAIL: $*" >&2
+  status=1
+}
+unset DESTDIR
+if ! "$cmake" --install "$build" --prefix "$prefix" >"$prefix/.install.log" 2>&1; then
+  cat "$prefix/.install.log" >&2
+  echo "FAIL: cmake --install $build --prefix $prefix failed" >&2
+  exit 1
+fi
+cli=$prefix/bin/yaoyuan-cli
+
+# The licence, as the source has it, and the changelog in Debian's form.
+copyright=$prefix/$docdir/copyright
+if [ -f "$copyright" ]; then
+  # The copyright file carries the MIT text of LICENSE, indented, blank lines as " .".
+  licence=$(sed -n '5,$p' "$source/LICENSE" | sed 's/^$/./; s/^/ /')
+  grep -qF -- "$(head -n 3 <<<"$licence")" "$copyright" || fail "$copyright lacks the licence text"
+  [ "$(tail -n "$(wc -l <<<"$licence")" "$copyright")" = "$licence" ] ||
+    fail "the licence in $copyright differs from LICENSE"
+  grep -q '^License: MIT$' "$copyright" || fail "$copyright names no MIT licence"
+else
+  fail "$copyright is not installed"
+fi
+changelog=$prefix/$docdir/changelog.gz
+if [ -f "$changelog" ]; then
+  first=$(zcat "$changelog" | head -n 1)
+  version=$("$cli" --version | awk '{print $NF}')
+  [[ $first == "yaoyuan ($version) "*"; urgency="* ]] ||
+    fail "the changelog begins '$first', not an entry of version $version"
+  zcat "$changelog" | grep -qE '^ -- .+ <[^>]+@[^>]+>  [A-Z][a-z]{2}, [0-9]{2} ' ||
+    fail "the changelog's entry has no maintainer line"
+else
+  fail "$changelog is not installed"
+fi
+
+# Manual pages: groff reads them without a warning; the tool's page names every subcommand.
+pages=(yaoyuan-cli)
+if [ "$with_window" = 1 ]; then pages+=(yaoyuan); fi
+for page in "${pages[@]}"; do
+  file=$prefix/$mandir/man1/$page.1.gz
+  if [ ! -f "$file" ]; then
+    fail "$file is not installed"
+    continue
+  fi
+  if command -v groff >/dev/null; then
+    warnings=$(zcat "$file" | LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z 2>&1)
+    [ -z "$warnings" ] || fail "groff warns about $page(1): $warnings"
+  fi
+  zcat "$file" | grep -q '^\.TH ' || fail "$page(1) has no title line"
+done
+if [ -f "$prefix/$mandir/man1/yaoyuan-cli.1.gz" ]; then
+  for command in $("$cli" --help | awk '/^Subcommands:/ {s = 1; next} s && /^  [a-z]/ {print $1}'); do
+    zcat "$prefix/$mandir/man1/yaoyuan-cli.1.gz" | grep -q "^\.SS $command$" ||
+      fail "yaoyuan-cli(1) has no section for $command"
+  done
+fi
+
+# Completion, installed where bash-completion and zsh look.
+bash "$here/check_completion.sh" "$cli" "$prefix/$datadir/bash-completion/completions/yaoyuan-cli" \
+  "$prefix/$zsh_dir/_yaoyuan-cli" || status=1
+
+# AppStream metainfo, with the window.
+metainfo=$prefix/$datadir/metainfo/$appstream_id.metainfo.xml
+if [ "$with_window" = 1 ]; then
+  if [ ! -f "$metainfo" ]; then
+    fail "$metainfo is not installed"
+  elif command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli rejects $metainfo"
+    grep -qF "<launchable type=\"desktop-id\">yaoyuan.desktop</launchable>" "$metainfo" ||
+      fail "$metainfo does not launch the installed menu entry"
+    [ -f "$prefix/$datadir/applications/yaoyuan.desktop" ] ||
+      fail "the menu entry $metainfo names is not installed"
+  else
+    echo "appstreamcli not available: the metainfo is not validated"
+  fi
+else
+  [ ! -e "$metainfo" ] || fail "metainfo is installed although the window is not built"
+fi
+exit $status
