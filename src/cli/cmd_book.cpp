@@ -307,8 +307,8 @@ void AddShow(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   auto args = std::make_shared<ShowArgs>();
   CLI::App* cmd = book_cmd.add_subcommand(
       "show",
-      "Show an entry and its chart, recomputed from its reading; the chart options of `chart` "
-      "(--json, --list, --png FILE …) follow the ID or name");
+      "Show an entry and its chart, recomputed from its reading; the options of `chart` for "
+      "its output (JSON, listing, pictures …) follow the ID or name");
   args->cmd = cmd;
   cmd->add_option("ID|NAME", args->key, "The entry's ID, or its name when only one has it")
       ->required();
