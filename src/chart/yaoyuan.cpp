@@ -7,6 +7,7 @@
 #include "astro/almanac.hpp"
 #include "astro/lunar.hpp"
 #include "chart/place.hpp"
+#include "ganzhi/birth_moment.hpp"
 #include "ganzhi/gz.hpp"
 
 namespace yaoyuan {
@@ -21,25 +22,12 @@ Yaoyuan NewYaoyuan(int year, int month, int day, int hour, std::string_view sex,
 }
 
 Yaoyuan AssembleYaoyuan(const GanZhi& p, const LunarDate& lunar, std::string_view sex) {
-  StarMaps stars = PlaceStars(p.YGZ, p.MGZ, p.HGZ, lunar.day, sex);
-  Yaoyuan chart;
+  Yaoyuan chart = PlaceStars(p.YGZ, p.MGZ, p.HGZ, lunar.day, sex);
   chart.Ygz = p.YGZ;
   chart.Mgz = p.MGZ;
   chart.Dgz = p.DGZ;
   chart.Hgz = p.HGZ;
   chart.Moons = lunar.text;
-  chart.Mg = std::move(stars.Mg);
-  chart.Sg = std::move(stars.Sg);
-  chart.Mgmap = std::move(stars.Mgmap);
-  chart.Sgmap = std::move(stars.Sgmap);
-  chart.Zwmap = std::move(stars.Zwmap);
-  chart.Tzmap = std::move(stars.Tzmap);
-  chart.Tkmap = std::move(stars.Tkmap);
-  chart.Txtymap = std::move(stars.Txtymap);
-  chart.Dxmap = std::move(stars.Dxmap);
-  chart.Xxmap = std::move(stars.Xxmap);
-  chart.Stbzmap = std::move(stars.Stbzmap);
-  chart.Lcfgmap = std::move(stars.Lcfgmap);
   return chart;
 }
 
@@ -54,6 +42,15 @@ std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(Almanac& almanac, int year, int
   const GanZhi p = NewGanZhi(almanac, year, month, day, hour);
   // The lunar date of the typed civil date: hour 24 does not move it.
   LunarDate lunar = GetLunar(almanac, year, month, day);
+  Yaoyuan chart = AssembleYaoyuan(p, lunar, sex);
+  return {std::move(chart), std::move(lunar)};
+}
+
+std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(Almanac& almanac, const BirthMoment& birth,
+                                                 std::string_view sex) {
+  const GanZhi p = NewGanZhi(almanac, birth);
+  const PillarDay local = PillarDayOf(birth);
+  LunarDate lunar = GetLunar(almanac, local.year, local.month, local.day);
   Yaoyuan chart = AssembleYaoyuan(p, lunar, sex);
   return {std::move(chart), std::move(lunar)};
 }

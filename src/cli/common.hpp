@@ -58,6 +58,7 @@ void AddPillarsCommand(CLI::App& app);
 void AddChartCommand(CLI::App& app);
 void AddSolarCommand(CLI::App& app);
 void AddBookCommand(CLI::App& app);
+void AddSolarTimeCommand(CLI::App& app);
 void AddLimitsCommand(CLI::App& app);
 
 }  // namespace yaoyuan::cli
