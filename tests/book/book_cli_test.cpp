@@ -111,7 +111,7 @@ TEST(BookCli, BadReadingsAreRefusedWithTheChartsMessages) {
       {"2000", "1", "1", "1", "--leap"},
       {"2021", "4", "1", "1", "--lunar", "--leap"},
       {"2020", "1", "31", "1", "--lunar"},
-      {"2000", "1", "1", "10:30"},
+      {"2000", "1", "1", "10:60"},
   };
   for (const auto& args : bad) {
     std::vector<std::string> chart = {"chart"};
