@@ -201,7 +201,7 @@ void RunChart(const ChartArgs& args) {
     if (reading) extras.yearReading = &*reading;
     WriteChartJson(json, input, view, extras);
     line += '\n';
-    StandardOutput::Write(args.shared.Localize(line));
+    std::cout << args.shared.Localize(line);
     return;
   }
   if (reading) MarkYearLimits(view, *reading);
