@@ -45,12 +45,7 @@ void RunLimits(const LimitsArgs& args) {
                                         args.shared.calendar);
   std::string out;
   for (const YearLimits& reading : ReadYears(view.record, input.year, from, to)) {
-    if (args.json) {
-      JsonWriter json(out);
-      WriteYearLimitsJson(json, reading);
-    } else {
-      out += YearLimitsLine(reading);
-    }
+    out += args.json ? YearLimitsJson(reading).dump() : YearLimitsLine(reading);
     out += '\n';
   }
   std::cout << args.shared.Localize(out);
