@@ -27,6 +27,12 @@
 
 #include "text/names.hpp"
 
+// g++ 12 at -O3 reports a false -Wrestrict inside std::string concatenation of a literal
+// and a string (GCC bug 105651); the strings joined in this file never overlap.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 namespace {
 
 [[noreturn]] void Fail(const std::string& message) {
