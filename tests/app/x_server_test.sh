@@ -5,21 +5,37 @@
 # Usage: x_server_test.sh YAOYUAN TEST_APP
 set -eu
 
-if [ "${1:-}" != "--inside" ]; then
-  for tool in xvfb-run xwininfo; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-      echo "$tool is not installed: skipped"
-      exit 77
-    fi
-  done
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" --inside "$@"
-fi
+for tool in Xvfb xwininfo; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "$tool is not installed: skipped"
+    exit 77
+  fi
+done
 
-yaoyuan=$2
-test_app=$3
+# The server picks a free display itself and writes its number to the given descriptor, so
+# runs at the same time (two checkouts, two builds) never share or fight over a display.
+work=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+i=0
+while [ ! -s "$work/display" ]; do
+  if ! kill -0 "$xvfb" 2>/dev/null || [ $i -ge 300 ]; then
+    echo "Xvfb did not start:"
+    cat "$work/xvfb.log"
+    exit 1
+  fi
+  sleep 0.1
+  i=$((i + 1))
+done
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
+unset XAUTHORITY
+
+yaoyuan=$1
+test_app=$2
 unset QT_QPA_PLATFORM
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+out=$work/out
 
 "$yaoyuan" >"$out" 2>&1 &
 pid=$!
