@@ -2,21 +2,46 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "astro/calendar_model.hpp"
+#include "cli/birth_options.hpp"
+#include "cli/chart_output.hpp"
 #include "text/script.hpp"
 
 namespace yaoyuan::cli {
 
-struct BirthOptions;
+// How a batch runs: the options of chart --batch that apply to every line.
+struct BatchOptions {
+  // Threads that cast the charts: 0 for one per core the tool may run on, 1 for the calling
+  // thread alone. Output lines keep the input's order whatever the number.
+  int jobs = 1;
+  // The calendar every line is charted in.
+  CalendarModel calendar = kDefaultCalendar;
+  // The script of every line's Chinese text.
+  text::Script script = text::Script::kHans;
+  // --tz, --longitude, --solar-time, --zi …: every line is read under them (the zone looked
+  // up once).
+  BirthOptions birth;
+};
 
-// Reads `path` ("-" for standard input), one moment a line as YEAR MONTH DAY HOUR[:MIN] [SEX],
-// and prints for each line the chart --json object on one line, or {"error":"…","line":N} for
-// a bad line, in the given calendar and script, every line read under the same birth options
-// (its zone looked up once); the batch goes on past bad lines and ends with ExitStatus{2} if
-// there was one. Bad options and an unreadable file are a UsageError before anything is
-// printed.
-void RunChartBatch(const std::string& path, CalendarModel model, text::Script script,
-                   const BirthOptions& birth);
+// The longest line a batch reads, in bytes without its line end; a longer one gets an error
+// object and is skipped without being held.
+inline constexpr std::size_t kMaxBatchLine = 4096;
+
+// One batch line (no line end; a CR before it already removed): YEAR MONTH DAY HOUR[:MIN] [SEX]
+// separated by spaces or tabs. Throws UsageError naming the problem.
+BirthInput ParseBatchLine(std::string_view line, const BatchOptions& options);
+
+// Reads `path` ("-" for standard input) in chunks, one moment a line, and prints for each line
+// the chart --json object on one line, or {"error":"…","line":N} for a bad line; the batch
+// goes on past bad lines and ends with ExitStatus{2} if there was one. It stops at the first
+// failed write (SystemFailure, exit status 1, which outranks bad lines). A file that cannot be
+// opened, or a standard input that is closed, is a UsageError before anything is printed; a
+// failed read later is a SystemFailure.
+void RunChartBatch(const std::string& path, const BatchOptions& options);
+
+// The number of cores this process may run on (at least 1).
+int AvailableCores();
 
 }  // namespace yaoyuan::cli

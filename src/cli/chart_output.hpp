@@ -8,6 +8,7 @@
 
 #include "chart/chart_text.hpp"
 #include "chart/year_limits.hpp"
+#include "cli/json_writer.hpp"
 
 namespace yaoyuan {
 struct ResolvedBirth;
@@ -36,17 +37,30 @@ BirthInput ParseBirthInput(std::string_view year, std::string_view month, std::s
 nlohmann::ordered_json PillarsJson(const std::string& year, const std::string& month,
                                    const std::string& day, const std::string& hour);
 
+// {"year":…,"month":…,"day":…,"hour":…} of four pillar texts, through the writer.
+void WritePillarsJson(JsonWriter& json, std::string_view year, std::string_view month,
+                      std::string_view day, std::string_view hour);
+
+// What a chart's JSON holds beyond the chart itself; absent parts are left out.
+struct ChartJsonExtras {
+  // A birth reading placed in time (zone, longitude, minutes or the 子-hour rule): the input
+  // also shows the minute, and "birth" (BirthJson) follows "input".
+  const ResolvedBirth* birth = nullptr;
+  const YearLimits* yearReading = nullptr;  // "year_reading" (chart --year)
+};
+
 // The chart as one JSON object: input, pillars, lunar date, life and body palaces, the
-// twelve marked palace lists 亥 … 戌 and the centre text.
-// With a birth reading placed in time (zone, longitude, minutes or the 子-hour rule), the input
-// also shows the minute and the object gains "birth" after "input" (see BirthJson).
-nlohmann::ordered_json ChartJson(const BirthInput& input, const ChartView& view,
-                                 const ResolvedBirth* birth = nullptr);
+// twelve marked palace lists 亥 … 戌, the centre text, then the extras given. chart --json
+// and every line of chart --batch are written by this one function (chart_json.cpp): a new
+// member of the chart's JSON is added there, once, for both. Text is written in Simplified
+// script; the caller turns the finished line into the script asked for.
+void WriteChartJson(JsonWriter& json, const BirthInput& input, const ChartView& view,
+                    const ChartJsonExtras& extras = {});
 
 // "year_reading" of a chart: {"year", "pillar", "age", "decade": {"branch", "palace",
 // "range"}, "minor": {"branch", "palace"}, "year_palace": {"branch", "palace"}}, each palace
 // null when the year has none.
-nlohmann::ordered_json YearLimitsJson(const YearLimits& reading);
+void WriteYearLimitsJson(JsonWriter& json, const YearLimits& reading);
 
 // A reading year typed (−999 … 9999). Throws UsageError naming the argument.
 int ParseReadingYear(std::string_view name, std::string_view text);

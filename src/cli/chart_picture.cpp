@@ -1,6 +1,7 @@
 #include "cli/chart_picture.hpp"
 
 #include "cli/common.hpp"
+#include "cli/output.hpp"
 
 #ifdef YAOYUAN_PICTURE_MODULE_DIR
 #include <dlfcn.h>
@@ -74,12 +75,16 @@ void WriteChartPictures(const ChartScene& scene, const PictureFiles& files) {
   PictureFunction write = nullptr;
   for (const Job& job : jobs) {
     if (job.path.empty()) continue;
+    // Only a regular file is replaced, whole: the module writes a new file beside the target,
+    // which then takes the target's place.
+    ReplacementFile file(job.option, job.path);
     if (write == nullptr) write = LoadPictureFunction();
     std::string why;
-    if (!write(&scene, job.format, files.scale, job.path.c_str(), &why)) {
-      throw UsageError(std::string(job.option) + ": cannot write " + QuoteArg(job.path) + ": " +
-                       why);
+    if (!write(&scene, job.format, files.scale, file.temporary().c_str(), &why)) {
+      throw SystemFailure(std::string(job.option) + ": cannot write " + QuoteArg(job.path) + ": " +
+                          why);
     }
+    file.Commit();
   }
 }
 

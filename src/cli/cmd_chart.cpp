@@ -19,6 +19,7 @@
 #include "cli/chart_picture.hpp"
 #include "cli/common.hpp"
 #include "cli/lunar_input.hpp"
+#include "cli/output.hpp"
 #include "cli/shared_options.hpp"
 #include "render/chart_scene.hpp"
 
@@ -54,51 +55,6 @@ nlohmann::ordered_json PillarsJson(const std::string& year, const std::string& m
   return pillars;
 }
 
-nlohmann::ordered_json ChartJson(const BirthInput& input, const ChartView& view,
-                                 const ResolvedBirth* birth) {
-  const Yaoyuan& chart = view.record;
-  nlohmann::ordered_json out;
-  out["input"] = {{"year", input.year},
-                  {"month", input.month},
-                  {"day", input.day},
-                  {"hour", input.hour},
-                  {"sex", input.sex}};
-  if (birth != nullptr) {
-    if (input.minute >= 0) out["input"]["minute"] = input.minute;
-    out["birth"] = BirthJson(*birth);
-  }
-  out["pillars"] = PillarsJson(chart.Ygz, chart.Mgz, chart.Dgz, chart.Hgz);
-  out["lunar"] = {{"month", view.lunar.month},
-                  {"day", view.lunar.day},
-                  {"leap", view.lunar.leap},
-                  {"text", chart.Moons}};
-  out["life"] = chart.Mg;
-  out["body"] = chart.Sg;
-  nlohmann::ordered_json palaces = nlohmann::ordered_json::object();
-  for (std::size_t i = 0; i < kPalaceBranches.size(); ++i) {
-    palaces[std::string(kPalaceBranches[i])] = view.palaces.At(i);
-  }
-  out["palaces"] = std::move(palaces);
-  out["centre"] = view.centre;
-  return out;
-}
-
-nlohmann::ordered_json YearLimitsJson(const YearLimits& reading) {
-  const auto palace = [](const std::optional<ReadPalace>& p) {
-    return p ? nlohmann::ordered_json{{"branch", p->branch}, {"palace", p->palace}}
-             : nlohmann::ordered_json(nullptr);
-  };
-  nlohmann::ordered_json out;
-  out["year"] = reading.year;
-  out["pillar"] = reading.pillar;
-  out["age"] = reading.age;
-  out["decade"] = palace(reading.decade);
-  if (reading.decade) out["decade"]["range"] = reading.decadeRange;
-  out["minor"] = palace(reading.minor);
-  out["year_palace"] = palace(reading.yearPalace);
-  return out;
-}
-
 int ParseReadingYear(std::string_view name, std::string_view text) {
   return ParseInt(name, text, -999, 9999);
 }
@@ -120,6 +76,9 @@ std::string ChartListing(const ChartView& view) {
 
 namespace {
 
+// The most threads a batch takes.
+constexpr int kMaxJobs = 1024;
+
 struct ChartArgs {
   std::string year, month, day, hour, sex;
   bool json = false;
@@ -131,12 +90,14 @@ struct ChartArgs {
   std::string pdf;
   std::string scale;
   std::string batch;
+  std::string jobs;
   std::string year_reading;
   CLI::Option* pngOption = nullptr;
   CLI::Option* svgOption = nullptr;
   CLI::Option* pdfOption = nullptr;
   CLI::Option* scaleOption = nullptr;
   CLI::Option* batchOption = nullptr;
+  CLI::Option* jobsOption = nullptr;
   CLI::Option* yearOption = nullptr;
   std::vector<CLI::Option*> moment;  // YEAR MONTH DAY HOUR SEX
   SharedOptions shared;
@@ -167,8 +128,16 @@ void RunChart(const ChartArgs& args) {
           "--batch: prints one JSON object per line; --list, --lunar, --leap, "
           "--png, --svg, --pdf, --scale and --year do not go with it");
     }
-    RunChartBatch(args.batch, args.shared.calendar, args.shared.script, args.birth);
+    BatchOptions options;
+    options.calendar = args.shared.calendar;
+    options.script = args.shared.script;
+    options.birth = args.birth;
+    options.jobs = args.jobsOption->count() > 0 ? ParseInt("--jobs", args.jobs, 1, kMaxJobs) : 0;
+    RunChartBatch(args.batch, options);
     return;
+  }
+  if (args.jobsOption->count() > 0) {
+    throw UsageError("--jobs: the threads of a batch; give --batch FILE with it");
   }
   for (std::size_t i = 0; i + 1 < args.moment.size(); ++i) {
     if (args.moment[i]->count() == 0) {
@@ -225,9 +194,14 @@ void RunChart(const ChartArgs& args) {
     WriteChartPictures(scene, {args.png, args.svg, args.pdf, scale});
   }
   if (args.json) {
-    nlohmann::ordered_json out = ChartJson(input, view, birth ? &*birth : nullptr);
-    if (reading) out["year_reading"] = YearLimitsJson(*reading);
-    std::cout << args.shared.Localize(out.dump()) << '\n';
+    std::string line;
+    JsonWriter json(line);
+    ChartJsonExtras extras;
+    if (birth) extras.birth = &*birth;
+    if (reading) extras.yearReading = &*reading;
+    WriteChartJson(json, input, view, extras);
+    line += '\n';
+    std::cout << args.shared.Localize(line);
     return;
   }
   if (reading) MarkYearLimits(view, *reading);
@@ -293,6 +267,11 @@ void AddChartCommand(CLI::App& app) {
       "HOUR[:MIN] [SEX] (--tz, --longitude, --solar-time, --fold and --zi apply to every "
       "line): one JSON object per line, {\"error\":…,\"line\":N} for a bad one");
   args->batchOption->type_name("FILE");
+  args->jobsOption = cmd->add_option(
+      "--jobs", args->jobs,
+      "With --batch: chart on N threads (1 … 1024; default: one per core); the lines come out "
+      "in the input's order whatever N");
+  args->jobsOption->type_name("N");
   args->yearOption = cmd->add_option(
       "--year", args->year_reading,
       "Read the chart for the year Y (−999 … 9999, from its 立春): the decade, minor-limit and "

@@ -45,7 +45,12 @@ void RunLimits(const LimitsArgs& args) {
                                         args.shared.calendar);
   std::string out;
   for (const YearLimits& reading : ReadYears(view.record, input.year, from, to)) {
-    out += args.json ? YearLimitsJson(reading).dump() : YearLimitsLine(reading);
+    if (args.json) {
+      JsonWriter json(out);
+      WriteYearLimitsJson(json, reading);
+    } else {
+      out += YearLimitsLine(reading);
+    }
     out += '\n';
   }
   std::cout << args.shared.Localize(out);

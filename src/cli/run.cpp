@@ -9,6 +9,7 @@
 
 #include "cli/common.hpp"
 #include "cli/completion.hpp"
+#include "cli/output.hpp"
 #include "cli/run.hpp"
 #include "cli/shared_options.hpp"
 
@@ -71,9 +72,30 @@ void PrintErrorLine(std::string_view message) {
 
 namespace yaoyuan::cli {
 
+namespace {
+
+// Sends what standard output still buffers: `status` when that works, 1 with the cause on
+// stderr when it does not (a failed write outranks a bad input line).
+int Finish(int status) {
+  try {
+    StandardOutput::Flush();
+  } catch (const SystemFailure& e) {
+    PrintErrorLine(e.what());
+    return 1;
+  }
+  return status;
+}
+
+}  // namespace
+
 int RunCli(int argc, char** argv) {
+  const StandardOutput::Scope output;
   CLI::App app{"曜垣 Yaoyuan — Zi Wei Dou Shu charts computed from astronomy", "yaoyuan-cli"};
   app.set_version_flag("--version", std::string("yaoyuan-cli ") + YAOYUAN_VERSION);
+  app.footer(
+      "Exit status: 0 success; 1 output or system failure (standard output or a file could "
+      "not be written, a batch could not be read); 2 bad input (bad arguments, or a batch with "
+      "a bad line).");
   app.require_subcommand(1, 1);
   app.fallthrough(false);
 
@@ -96,30 +118,30 @@ int RunCli(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+    return Finish(app.exit(e));
   } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e);
+    return Finish(app.exit(e));
   } catch (const CLI::CallForVersion& e) {
-    return app.exit(e);
+    return Finish(app.exit(e));
   } catch (const CLI::Success&) {
     // --completion has written its script.
-    std::cout.flush();
-    return std::cout ? 0 : 1;
+    return Finish(0);
   } catch (const CLI::ParseError& e) {
     PrintErrorLine(Localize(e.what()));
     return 2;
   } catch (const UsageError& e) {
     PrintErrorLine(Localize(e.what()));
     return 2;
+  } catch (const SystemFailure& e) {
+    PrintErrorLine(Localize(e.what()));
+    return 1;
   } catch (const ExitStatus& e) {
-    std::cout.flush();
-    return e.code;
+    return Finish(e.code);
   } catch (const std::exception& e) {
     PrintErrorLine(Localize(e.what()));
     return 2;
   }
-  std::cout.flush();
-  return std::cout ? 0 : 1;
+  return Finish(0);
 }
 
 }  // namespace yaoyuan::cli

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+// Standard output with every write checked. The tool writes its results through one buffer
+// over file descriptor 1 (std::cout is pointed at it while the tool runs), so that a failed
+// write is seen at once and reported with its cause.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace yaoyuan::cli {
+
+// An output or system failure (a failed write, a failed read of a batch, a file that could
+// not be replaced): main prints "yaoyuan-cli: <message>" as one line on stderr and exits with
+// 1. The message names the cause, e.g. "cannot write standard output: No space left on
+// device".
+struct SystemFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// "<what>: <the text of errno value `error`>".
+SystemFailure SystemFailureOf(std::string_view what, int error);
+
+// Standard output while the tool runs. Writes are buffered and sent with write(2); the first
+// failed write is remembered and every later Write or Flush throws SystemFailure for it.
+// Only the thread that runs the command writes to it.
+class StandardOutput {
+ public:
+  // Points std::cout at this buffer until the scope ends (RunCli holds one), and makes sure
+  // that file descriptors 0, 1 and 2 are open, so that no file the tool opens takes their
+  // place: a closed one is replaced by /dev/null opened the other way round, which gives
+  // "Bad file descriptor" on use as a closed descriptor would.
+  class Scope {
+   public:
+    Scope();
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    std::streambuf* previous_;
+  };
+
+  static void Write(std::string_view bytes);
+  // Sends what is buffered; throws SystemFailure when a write failed, now or before.
+  static void Flush();
+  // Whether a write has failed.
+  static bool Failed();
+};
+
+// Whether standard input was closed when the tool started.
+bool StandardInputWasClosed();
+
+}  // namespace yaoyuan::cli
+
+namespace yaoyuan::cli {
+
+// Writes `bytes` as the whole content of the file at `path`, for the option `option` that
+// named it (--png …). The file must be a new or an existing regular file; a symbolic link to
+// a regular file is written through (its target is replaced). Anything else — a folder, a
+// device such as /dev/null, a FIFO, a socket, or a link to one of those or to nothing — is
+// refused (UsageError) and left untouched, as is a folder the file cannot be made in. The content
+// is written to a new file in the target's folder and renamed over the target, so the target is the
+// old file or the whole new one, never a part; an existing target keeps its permissions. A failed
+// write (a full disk …) is a SystemFailure naming the cause.
+void WriteRegularFile(std::string_view option, const std::string& path, std::string_view bytes);
+
+// The checks of WriteRegularFile alone, to refuse a path before the content is made.
+void CheckRegularFile(std::string_view option, const std::string& path);
+
+// The same for a writer that makes the file itself by name (the picture module): the path is
+// checked as WriteRegularFile checks it, then temporary() names a new empty file in the
+// target's folder for the writer; Commit() gives it the target's permissions and renames it
+// over the target. Without Commit() the temporary file is removed.
+class ReplacementFile {
+ public:
+  ReplacementFile(std::string_view option, const std::string& path);
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  const std::string& temporary() const { return temporary_; }
+  // Throws SystemFailure (or UsageError when the target has meanwhile become something else
+  // than a regular file) and removes the temporary file.
+  void Commit();
+
+ private:
+  std::string option_, path_, target_, temporary_;
+  unsigned mode_ = 0;
+  bool committed_ = false;
+};
+
+}  // namespace yaoyuan::cli
