@@ -10,6 +10,7 @@
 #include "astro/almanac.hpp"
 #include "cli/chart_output.hpp"
 #include "cli/common.hpp"
+#include "cli/json_output.hpp"
 
 namespace yaoyuan::cli {
 
@@ -52,7 +53,7 @@ nlohmann::ordered_json LineChart(Almanac& almanac, std::string line) {
 
 }  // namespace
 
-void RunChartBatch(const std::string& path, CalendarModel model, text::Script script) {
+void RunChartBatch(const std::string& path, CalendarModel model, text::Script script, bool ascii) {
   std::ifstream file;
   std::istream* in = &std::cin;
   if (path != "-") {
@@ -73,9 +74,9 @@ void RunChartBatch(const std::string& path, CalendarModel model, text::Script sc
       out["line"] = number;
       anyBad = true;
     }
-    std::cout << text::ToScript(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                             script)
-              << '\n';
+    const std::string json = text::ToScript(
+        WithSchema(out).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), script);
+    std::cout << (ascii ? EscapeNonAscii(json) : json) << '\n';
   }
   if (in->bad()) throw UsageError("--batch: reading " + QuoteArg(path) + " failed");
   std::cout.flush();

@@ -13,7 +13,8 @@ namespace yaoyuan::cli {
 // bad line, in the given calendar; the batch goes on past bad lines and ends with
 // ExitStatus{2} if there was one.
 // An unreadable file is a UsageError before anything is printed.
+// With `ascii` every character past ASCII is a \u escape.
 void RunChartBatch(const std::string& path, CalendarModel model,
-                   text::Script script = text::Script::kHans);
+                   text::Script script = text::Script::kHans, bool ascii = false);
 
 }  // namespace yaoyuan::cli

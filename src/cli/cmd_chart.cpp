@@ -14,6 +14,7 @@
 #include "cli/chart_output.hpp"
 #include "cli/chart_picture.hpp"
 #include "cli/common.hpp"
+#include "cli/json_output.hpp"
 #include "cli/lunar_input.hpp"
 #include "cli/shared_options.hpp"
 
@@ -143,7 +144,7 @@ void RunChart(const ChartArgs& args) {
           "--batch: prints one JSON object per line; --list, --lunar, --leap, "
           "--png, --scale and --year do not go with it");
     }
-    RunChartBatch(args.batch, args.shared.calendar, args.shared.script);
+    RunChartBatch(args.batch, args.shared.calendar, args.shared.script, args.shared.ascii);
     return;
   }
   for (std::size_t i = 0; i + 1 < args.moment.size(); ++i) {
@@ -176,7 +177,7 @@ void RunChart(const ChartArgs& args) {
   if (args.json) {
     nlohmann::ordered_json out = ChartJson(input, view);
     if (reading) out["year_reading"] = YearLimitsJson(*reading);
-    std::cout << args.shared.Localize(out.dump()) << '\n';
+    std::cout << args.shared.Json(WithSchema(out).dump()) << '\n';
     return;
   }
   if (reading) MarkYearLimits(view, *reading);

@@ -17,6 +17,7 @@
 #include "chart/year_limits.hpp"
 #include "cli/chart_output.hpp"
 #include "cli/common.hpp"
+#include "cli/json_output.hpp"
 #include "cli/shared_options.hpp"
 
 namespace yaoyuan::cli {
@@ -45,10 +46,10 @@ void RunLimits(const LimitsArgs& args) {
                                         args.shared.calendar);
   std::string out;
   for (const YearLimits& reading : ReadYears(view.record, input.year, from, to)) {
-    out += args.json ? YearLimitsJson(reading).dump() : YearLimitsLine(reading);
+    out += args.json ? WithSchema(YearLimitsJson(reading)).dump() : YearLimitsLine(reading);
     out += '\n';
   }
-  std::cout << args.shared.Localize(out);
+  std::cout << (args.json ? args.shared.Json(out) : args.shared.Localize(out));
 }
 
 }  // namespace
@@ -68,8 +69,7 @@ void AddLimitsCommand(CLI::App& app) {
   cmd->add_option("HOUR", args->hour, "Hour 0 … 24 (24 is the 子 hour of the same date)")
       ->type_name("INT")
       ->required();
-  cmd->add_option("SEX", args->sex, "男 or 女 (omitted: the year palace alone)")
-      ->type_name("SEX");
+  cmd->add_option("SEX", args->sex, "男 or 女 (omitted: the year palace alone)")->type_name("SEX");
   cmd->add_option("--from", args->from, "First reading year, −999 … 9999")
       ->type_name("Y1")
       ->required();

@@ -13,6 +13,7 @@
 #include "astro/lunar.hpp"
 #include "astro/moon.hpp"
 #include "cli/common.hpp"
+#include "cli/json_output.hpp"
 #include "cli/shared_options.hpp"
 
 namespace yaoyuan::cli {
@@ -45,10 +46,10 @@ void RunLunar(const LunarArgs& args) {
     out["day"] = date.day;
     out["leap"] = date.leap;
     out["text"] = date.text;
-    std::cout << args.shared.Localize(out.dump()) << '\n';
+    std::cout << args.shared.Json(WithSchema(out).dump()) << '\n';
   } else {
-    std::cout << args.shared.Localize(fmt::format("{} month={} day={} leap={}\n", date.text, date.month,
-                                      date.day, date.leap));
+    std::cout << args.shared.Localize(
+        fmt::format("{} month={} day={} leap={}\n", date.text, date.month, date.day, date.leap));
   }
 }
 
@@ -86,7 +87,7 @@ void RunMoons(const MoonsArgs& args) {
       entry["time"] = FormatReading(JDE2Date(jd).Fields());
       out.push_back(entry);
     }
-    std::cout << out.dump() << '\n';
+    std::cout << args.shared.Json(WithSchema(out).dump()) << '\n';
   } else {
     for (double jd : moons)
       std::cout << FormatReading(JDE2Date(jd).Fields()) << '\n';

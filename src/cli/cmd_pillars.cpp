@@ -6,6 +6,7 @@
 
 #include "cli/chart_output.hpp"
 #include "cli/common.hpp"
+#include "cli/json_output.hpp"
 #include "cli/shared_options.hpp"
 #include "ganzhi/gz.hpp"
 
@@ -23,7 +24,8 @@ void RunPillars(const PillarsArgs& args) {
   const BirthInput input = ParseBirthInput(args.year, args.month, args.day, args.hour);
   const GanZhi p = NewGanZhi(input.year, input.month, input.day, input.hour, args.shared.calendar);
   if (args.json) {
-    std::cout << args.shared.Localize(PillarsJson(p.YGZ, p.MGZ, p.DGZ, p.HGZ).dump()) << '\n';
+    std::cout << args.shared.Json(WithSchema(PillarsJson(p.YGZ, p.MGZ, p.DGZ, p.HGZ)).dump())
+              << '\n';
   } else {
     std::cout << args.shared.Localize(p.YGZ + ' ' + p.MGZ + ' ' + p.DGZ + ' ' + p.HGZ) << '\n';
   }

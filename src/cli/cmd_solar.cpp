@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/common.hpp"
+#include "cli/json_output.hpp"
 #include "cli/lunar_input.hpp"
 #include "cli/shared_options.hpp"
 
@@ -51,7 +52,7 @@ void RunSolar(const SolarArgs& args) {
     out["year"] = date.year;
     out["month"] = date.month;
     out["day"] = date.day;
-    std::cout << out.dump() << '\n';
+    std::cout << args.shared.Json(WithSchema(out).dump()) << '\n';
   } else {
     std::cout << fmt::format("{}-{:02}-{:02}\n", date.year, date.month, date.day);
   }

@@ -16,6 +16,7 @@
 #include "astro/julian.hpp"
 #include "astro/sun.hpp"
 #include "cli/common.hpp"
+#include "cli/json_output.hpp"
 #include "cli/shared_options.hpp"
 #include "text/names.hpp"
 
@@ -50,7 +51,7 @@ void RunTerms(const TermsOptions& options) {
                        {"jd", table[key]},
                        {"time", FormatReading(JDE2Date(table[key]).Fields())}});
     }
-    std::cout << options.shared.Localize(terms.dump()) << '\n';
+    std::cout << options.shared.Json(WithSchema(terms).dump()) << '\n';
     return;
   }
   std::string out;
