@@ -43,6 +43,9 @@ constexpr Choice kChoices[] = {
     {"丑", "丑",
      "the branch 丑 is the same character in both scripts: s2t writes 醜 (ugly) for the "
      "character alone"},
+    {"改历", "改曆",
+     "the calendar reform of 1582 (改历时, in the window's messages): the calendar's 曆; s2t "
+     "writes 改歷"},
     {"三台", "三台",
      "the star 三台 (Three Terraces): s2t writes 三臺, but charts in Traditional script keep "
      "the star's name 三台, as OpenCC's Hong Kong conversion s2hk does"},
@@ -59,7 +62,12 @@ constexpr Review kReviewed[] = {
     {"仆", "only in 奴仆 (the servants' palace), which STPhrases gives as 奴僕"},
     {"冬", "冬 (winter) in 冬至 and 冬月; 鼕 is a drum's sound"},
     {"别", "only in 性别 (sex), which STPhrases gives as 性別"},
-    {"历", "only in 阳历 (the solar calendar), which STPhrases gives as 陽曆"},
+    {"历", "calendars only: 阳历 农历 公历 儒略历 格里历 历法 (STPhrases: 曆) and 改历 (chosen)"},
+    {"个", "in 这个 (this), which STPhrases gives as 這個"},
+    {"制", "in 复制 (copy), which STPhrases gives as 複製"},
+    {"只", "in 只有 (only), which STPhrases keeps as 只有"},
+    {"复", "in 复制 (copy), which STPhrases gives as 複製"},
+    {"里", "in 格里历 (Gregorian calendar), a transliteration: STPhrases keeps 里"},
     {"台", "only in the star 三台, kept as written (see the choices)"},
     {"种", "only in the term 芒种, which STPhrases gives as 芒種"},
     {"秋", "秋 (autumn) in 立秋 and 秋分; 鞦 belongs to the swing 鞦韆"},
@@ -287,11 +295,25 @@ int main(int argc, char** argv) {
   };
   emit(charForms);
   emit(wordForms);
+  // Every other character s2t changes, with its customary form: texts outside the vocabulary
+  // (the window's dialogs and messages) still come out with no Simplified-only character.
+  std::map<std::string, std::string> fallback;
+  for (const auto& [hans, candidates] : characters) {
+    if (Characters(hans).size() != 1 || charForms.count(hans) || chosen.count(hans)) continue;
+    if (candidates.front() != hans) fallback[hans] = candidates.front();
+  }
+  out << "};\n"
+         "\n"
+         "// Characters outside the vocabulary: STCharacters.txt's first candidate, unreviewed.\n"
+         "constexpr ScriptPair kFallback[] = {\n";
+  row = 0;
+  emit(fallback);
   out << "};\n"
          "\n"
          "}  // namespace\n"
          "\n"
          "const std::span<const ScriptPair> kHantPairs = kPairs;\n"
+         "const std::span<const ScriptPair> kHantFallback = kFallback;\n"
          "\n"
          "}  // namespace yaoyuan::text\n";
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "app/chart_window.hpp"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QGraphicsProxyWidget>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QAbstractSpinBox>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QScreen>

@@ -32,7 +32,8 @@ std::string Number(int n) {
 }  // namespace
 
 std::string LunarDateProblem(int year, int month, int day, bool leap, const SolarResult& result) {
-  const std::string named = "农历" + Number(year) + "年" + (leap ? "闰" : "") + Number(month) + "月";
+  const std::string named =
+      "农历" + Number(year) + "年" + (leap ? "闰" : "") + Number(month) + "月";
   if (!result.date) {
     switch (result.error) {
       case SolarError::kMonthOutOfRange:
@@ -51,8 +52,8 @@ std::string LunarDateProblem(int year, int month, int day, bool leap, const Sola
   }
   const SolarDate& date = *result.date;
   if (date.year < kFirstCivilYear || date.year > kLastCivilYear) {
-    return named + Number(day) + "日是公历" + Number(date.year) + "年" + Number(date.month) +
-           "月" + Number(date.day) + "日，超出公历 -999 至 9999 年。";
+    return named + Number(day) + "日是公历" + Number(date.year) + "年" + Number(date.month) + "月" +
+           Number(date.day) + "日，超出公历 -999 至 9999 年。";
   }
   return {};
 }
@@ -111,8 +112,7 @@ void LunarDialog::TryAccept() {
 }
 
 void AddLunarInputAction(ChartWindow& window) {
-  window.AddMenuAction(QStringLiteral("农历输入…"), QKeySequence(Qt::CTRL | Qt::Key_L),
-                       [&window] {
+  window.AddMenuAction(QStringLiteral("农历输入…"), QKeySequence(Qt::CTRL | Qt::Key_L), [&window] {
     TMainForm& form = window.form();
     const ChartView& view = form.View();
     // The lunar year is named by the civil year of its 正月: 冬月 and 腊月 met in January or

@@ -105,12 +105,7 @@ constexpr std::string_view kNotCurrent = "\n灰色的命盘是上一次的，不
 }  // namespace
 
 void UseChineseApplicationFont() {
-  QFont font = QApplication::font();
-  QStringList families;
-  for (const char* family : kChineseFontFamilies)
-    families << QString::fromUtf8(family);
-  font.setFamilies(families);
-  QApplication::setFont(font);
+  QApplication::setFont(ChineseFont(QApplication::font()));
 }
 
 TMainForm::TMainForm(QWidget* parent, WindowChoices choices)
@@ -241,9 +236,9 @@ TMainForm::Reading TMainForm::ReadInputs() const {
   Reading reading{{year.year, month->value(), day->value(), hour->value(), sexText}, {}};
   if (year.diagnostic) {
     const std::string typed = Shortened(input->text(), 12).toStdString();
-    reading.problem = (yearText.empty() ? std::string("没有填年份。")
-                                        : "年份“" + typed + "”不是公历年份。") +
-                      "请在前四个字符填数字，可带 + 或 - 号，如 2021、800、-100。";
+    reading.problem =
+        (yearText.empty() ? std::string("没有填年份。") : "年份“" + typed + "”不是公历年份。") +
+        "请在前四个字符填数字，可带 + 或 - 号，如 2021、800、-100。";
   } else {
     reading.problem = DateProblem(year.year, reading.inputs.month, reading.inputs.day);
   }

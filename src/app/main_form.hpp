@@ -10,6 +10,7 @@
 
 #include "app/window_choices.hpp"
 #include "chart/chart_text.hpp"
+#include "render/chart_render.hpp"
 #include "render/chart_scene.hpp"
 
 class QComboBox;
@@ -27,10 +28,7 @@ namespace yaoyuan {
 // after the QApplication exists and before any window is created.
 void UseChineseApplicationFont();
 
-// The Simplified-Chinese families tried, in order.
-inline constexpr std::array<const char*, 5> kChineseFontFamilies = {
-    "Noto Sans CJK SC", "WenQuanYi Micro Hei", "Source Han Sans SC", "Microsoft YaHei",
-    "PingFang SC"};
+// The Simplified-Chinese families tried: kChineseFontFamilies (render/chart_render.hpp).
 
 // The window record: the window itself and every control it creates, in creation order.
 // Constructing it runs the creation handler, which lays out the window and shows the chart

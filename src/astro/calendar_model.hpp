@@ -27,6 +27,23 @@ enum class CalendarModel {
 
 inline constexpr CalendarModel kDefaultCalendar = CalendarModel::kPublished;
 
+// Beijing local mean time (116°25′E) runs 7 h 45 min 40 s ahead of UT, 14 min 20 s behind
+// UT+8; days.
+inline constexpr double kLocalMeanTimeBehindUt8 = 860.0 / 86400;
+// 1929-02-10 0 h, the first day of the lunar year 1929, as a Beijing-time (UT+8) Julian day:
+// the calendars from 1929 on reckon their days in UT+8.
+inline constexpr double kMeridianChange = 2425652.5;
+
+// The reading of a Beijing-time instant (UT+8, Julian day) on the clock by which the lunar
+// calendar of the model counts its civil days: the published calendar reads the instants
+// before the lunar year 1929 in Beijing local mean time, as the almanacs of those years did;
+// otherwise UT+8 itself. Non-decreasing in the instant.
+constexpr double LunarCalendarReading(double beijing, CalendarModel model) {
+  return model == CalendarModel::kPublished && beijing < kMeridianChange
+             ? beijing - kLocalMeanTimeBehindUt8
+             : beijing;
+}
+
 // "classic" and "published", the names the command line takes.
 constexpr std::string_view CalendarModelName(CalendarModel model) {
   return model == CalendarModel::kClassic ? "classic" : "published";

@@ -3,13 +3,16 @@
 // References: J. Meeus, Astronomical Algorithms (2nd ed. 1998), chapter 7 (Julian day and
 // back); the civil-day algorithms follow the familiar era/year-of-era decomposition, once for
 // the Gregorian 400-year cycle and once for the Julian 4-year cycle.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <string>
 
 #include "astro/julian.hpp"
+#include "astro/tables/delta_t_tables.hpp"
 
 namespace yaoyuan {
 
@@ -147,6 +150,10 @@ constexpr DeltaTRow kDeltaT[] = {
 constexpr double kLastTableYear = 2015;
 constexpr double kLastTableDeltaT = 69.0;
 
+// The Julian days JDE2Date reads: every intermediate stays well inside the range of its
+// integer conversions.
+constexpr double kJulianDayLimit = 7.0e11;
+
 }  // namespace
 
 CivilTime CivilTime::FromFields(std::int64_t year, std::int64_t month, std::int64_t day,
@@ -231,9 +238,7 @@ double Date2JDE(const CivilTime& t) {
 }
 
 CivilTime JDE2Date(double jd) {
-  // Keeps every intermediate well inside the range of the integer conversions below.
-  constexpr double kLimit = 7.0e11;
-  if (!std::isfinite(jd) || std::fabs(jd) > kLimit) {
+  if (!std::isfinite(jd) || std::fabs(jd) > kJulianDayLimit) {
     throw std::out_of_range("Julian day outside the range of civil readings: " +
                             std::to_string(jd));
   }
@@ -265,18 +270,136 @@ CivilTime JDE2Date(double jd) {
                        std::chrono::nanoseconds{nanos});
 }
 
-double DeltaT(double v, bool isJulianDay, CalendarModel /*model*/) {
-  if (std::isnan(v)) return 0;
-  double y = v;
-  if (isJulianDay) {
-    const CivilFields f = JDE2Date(v).Fields();
-    y = f.year + f.day_of_year / 365.0;  // 365 in leap years too
+namespace {
+
+// The classic reading of a Julian day as a decimal year: year + day of the year / 365 of the
+// reading JDE2Date gives, from the day count alone. Inside [kFastDayFirst, kFastDayLast) the
+// civil day of v is floor(v + 0.5) exactly as JDE2Date finds it (the fraction of the day can
+// neither carry into the next day nor reach it by rounding), so this is bit for bit
+// JDE2Date(v).Fields()'s year + day_of_year / 365.0 without building a reading; outside, it
+// is that.
+constexpr double kFastDayFirst = 16;
+constexpr double kFastDayLast = 1e7;
+constexpr std::int64_t kJulianDayOfSerialZero = 2440588;  // 1970-01-01
+
+double ClassicDecimalYear(double jd) {
+  if (jd >= kFastDayFirst && jd < kFastDayLast) {
+    const auto day = static_cast<std::int64_t>(std::floor(jd + 0.5));
+    const std::int64_t serial = day - kJulianDayOfSerialZero;
+    const std::int64_t year = DateFromSerial(serial).year;
+    const std::int64_t firstOfYear =
+        year < 1583 ? SerialFromJulian(year, 1, 1) : SerialFromGregorian(year, 1, 1);
+    return static_cast<int>(year) + static_cast<int>(serial - firstOfYear + 1) / 365.0;
   }
+  const CivilFields f = JDE2Date(jd).Fields();
+  return f.year + f.day_of_year / 365.0;  // 365 in leap years too
+}
+
+double ClassicDeltaT(double y) {
   if (y >= 2100 && y <= 2150) {
     const double u = (y - 1820) / 100;
     return -20 + 32 * u * u - 0.5628 * (2150 - y);
   }
   return dt_cal(y);
+}
+
+// The published model.
+//
+// Time runs as a continuous decimal year: 2000.0 is 2000-01-01 0 h, and a year is the mean
+// Gregorian year of 365.2425 days.
+constexpr double kJulianDay2000 = 2451544.5;
+constexpr double kDaysPerYear = 365.2425;
+constexpr double kMjdZero = 2400000.5;
+
+double YearOfJulianDay(double jd) {
+  return 2000 + (jd - kJulianDay2000) / kDaysPerYear;
+}
+
+// The long-term parabola (Morrison & Stephenson), seconds, and its rate per year.
+double LongTermParabola(double y) {
+  const double u = (y - 1820) / 100;
+  return -20 + 32 * u * u;
+}
+double LongTermParabolaRate(double y) {
+  return 64 * (y - 1820) / 10000;
+}
+
+// The year by which the forecast has joined the parabola.
+constexpr double kForecastJoinYear = 2200;
+
+// After the observations: the cubic that starts from the last observed value and rate and
+// ends on the parabola with the parabola's value and rate at 2200 (a Hermite cubic), then the
+// parabola itself. So ΔT and its first derivative are continuous at both joins; the forecast
+// stays within today's forecasts of the coming decades (about 91 s in 2057, where they give
+// 70–110 s) and rises to the parabola's long-term trend of tidal braking.
+double ForecastDeltaT(double y) {
+  if (y >= kForecastJoinYear) return LongTermParabola(y);
+  const tables::ObservedDeltaT& last = tables::kObservedDeltaT.back();
+  const double y0 = YearOfJulianDay(last.mjd + kMjdZero);
+  const double h = kForecastJoinYear - y0;
+  const double s = (y - y0) / h;  // [0, 1)
+  const double s2 = s * s;
+  const double s3 = s2 * s;
+  return (2 * s3 - 3 * s2 + 1) * last.deltaT + (s3 - 2 * s2 + s) * h * tables::kObservedDeltaTRate +
+         (-2 * s3 + 3 * s2) * LongTermParabola(kForecastJoinYear) +
+         (s3 - s2) * h * LongTermParabolaRate(kForecastJoinYear);
+}
+
+// Before the observations: the classic table's cubics, each bent by a straight ramp that
+// takes its end to the next row's start value, so that the seams (jumps of 0.1 … 4.4 s
+// between the published rows) close; the row of 1960 ends at the first observation. Every
+// row's start value stays as published.
+double TableBeforeObservations(double y) {
+  constexpr std::size_t kRows = std::size(kDeltaT);
+  std::size_t i = 0;
+  while (i + 1 < kRows && kDeltaT[i + 1].start <= y)
+    ++i;
+  const DeltaTRow& row = kDeltaT[i];
+  const double next = i + 1 < kRows ? kDeltaT[i + 1].start : kLastTableYear;
+  const auto cubic = [&row](double t) {
+    return row.a0 + row.a1 * t + row.a2 * t * t + row.a3 * t * t * t;
+  };
+  const double scale = 10 / (next - row.start);
+  const double t = (y - row.start) * scale;
+  const tables::ObservedDeltaT& first = tables::kObservedDeltaT.front();
+  const double firstYear = YearOfJulianDay(first.mjd + kMjdZero);
+  const bool endsAtObservations = next > firstYear;
+  const double tEnd = endsAtObservations ? (firstYear - row.start) * scale : 10;
+  const double target = endsAtObservations ? first.deltaT : kDeltaT[i + 1].a0;
+  return cubic(t) + (target - cubic(tEnd)) * t / tEnd;
+}
+
+double PublishedDeltaT(double jd) {
+  const double mjd = jd - kMjdZero;
+  const std::span<const tables::ObservedDeltaT> rows = tables::kObservedDeltaT;
+  if (mjd < rows.front().mjd) return TableBeforeObservations(YearOfJulianDay(jd));
+  if (mjd >= rows.back().mjd) return ForecastDeltaT(YearOfJulianDay(jd));
+  // Rows are a month apart (the last one less): the mean month finds the row or its
+  // neighbour.
+  constexpr double kMeanMonth = 30.436875;
+  const std::size_t last = rows.size() - 1;
+  auto i = static_cast<std::size_t>(std::min<double>(
+      static_cast<double>(last - 1), std::floor((mjd - rows.front().mjd) / kMeanMonth)));
+  while (i > 0 && rows[i].mjd > mjd)
+    --i;
+  while (i + 1 < last && rows[i + 1].mjd <= mjd)
+    ++i;
+  const tables::ObservedDeltaT& a = rows[i];
+  const tables::ObservedDeltaT& b = rows[i + 1];
+  return a.deltaT + (b.deltaT - a.deltaT) * (mjd - a.mjd) / (b.mjd - a.mjd);
+}
+
+}  // namespace
+
+double DeltaT(double v, bool isJulianDay, CalendarModel model) {
+  if (std::isnan(v)) return 0;
+  if (model == CalendarModel::kPublished) {
+    if (!isJulianDay) return PublishedDeltaT(kJulianDay2000 + (v - 2000) * kDaysPerYear);
+    // The same domain as the classic reading of a Julian day through JDE2Date.
+    if (std::fabs(v) > kJulianDayLimit) (void)JDE2Date(v);
+    return PublishedDeltaT(v);
+  }
+  return ClassicDeltaT(isJulianDay ? ClassicDecimalYear(v) : v);
 }
 
 double dt_cal(double year) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "astro/almanac.hpp"
+#include "astro/calendar_model.hpp"
 
 namespace yaoyuan::lazy {
 
@@ -46,6 +47,22 @@ struct Moon {
     return b.hi - b.lo > 1.0 ? 1 : (year > 3000 ? 50 : 1);
   }
 };
+
+// An instant read on the lunar calendar's clock of a model (LunarCalendarReading): the reading
+// is non-decreasing, so bounds map to bounds.
+template <class Instant>
+struct Reading {
+  Instant instant;
+  CalendarModel model;
+  Bounds bounds() const {
+    const Bounds b = instant.bounds();
+    return {LunarCalendarReading(b.lo, model), LunarCalendarReading(b.hi, model)};
+  }
+  bool refine() const { return instant.refine(); }
+  double cost() const { return instant.cost(); }
+};
+template <class Instant>
+Reading(Instant, CalendarModel) -> Reading<Instant>;
 
 // The day start (Beijing midnight) of an instant: exact as soon as its bounds share a day.
 template <class Instant>

@@ -16,6 +16,11 @@ using lazy::DayStart;
 using lazy::Fixed;
 using lazy::Less;
 using lazy::LessOrEqual;
+using lazy::Reading;
+
+// Instants on the lunar calendar's clock, and the days they fall on.
+using CalendarMoon = Reading<lazy::Moon>;
+using CalendarTerm = Reading<lazy::Term>;
 
 constexpr double kEightHours = 1.0 / 3.0;
 
@@ -23,8 +28,8 @@ constexpr double kEightHours = 1.0 / 3.0;
 class LunarYear {
  public:
   LunarYear(Almanac& almanac, int a) : almanac_(&almanac), a_(a) {
-    const lazy::Term w0{almanac_, a_, 1};
-    const lazy::Term w1{almanac_, a_, 25};
+    const CalendarTerm w0 = Term(1);
+    const CalendarTerm w1 = Term(25);
     // The month starts on or after the first solstice's day and before the second instant
     // run from `first` to `last` (the starts increase).
     int first = 0;
@@ -46,21 +51,26 @@ class LunarYear {
   bool valid() const { return valid_; }
   int months() const { return months_; }
   // M_j, j = 0 … months.
-  DayStart<lazy::Moon> MonthStart(int j) const { return Start(first_ - 1 + j); }
+  DayStart<CalendarMoon> MonthStart(int j) const { return Start(first_ - 1 + j); }
 
   // The leap position h when it is at most j (the first month 1 … j that does not hold its
   // principal term, in a year of 13 months), else 0.
   int LeapAtOrBefore(int j) const {
     if (months_ != 13) return 0;
     for (int k = 1; k <= j && k <= 12; ++k) {
-      const DayStart term{lazy::Term{almanac_, a_, 2 * k + 1}};
+      const DayStart term{Term(2 * k + 1)};
       if (!(LessOrEqual(MonthStart(k), term) && Less(term, MonthStart(k + 1)))) return k;
     }
     return 0;
   }
 
  private:
-  DayStart<lazy::Moon> Start(int index) const { return DayStart{lazy::Moon{almanac_, a_, index}}; }
+  DayStart<CalendarMoon> Start(int index) const {
+    return DayStart{Reading{lazy::Moon{almanac_, a_, index}, almanac_->model()}};
+  }
+  CalendarTerm Term(int key) const {
+    return Reading{lazy::Term{almanac_, a_, key}, almanac_->model()};
+  }
 
   Almanac* almanac_;
   int a_;
@@ -72,13 +82,13 @@ class LunarYear {
 // The table year of a date, by the same rule as the table-based composition.
 int ChooseTableYear(Almanac& almanac, int year, int month, double e) {
   if (month <= 10) return year - 1;
-  const lazy::Term s{&almanac, year, 1};  // this year's winter solstice
   const CalendarModel model = almanac.model();
+  const CalendarTerm s{lazy::Term{&almanac, year, 1}, model};  // this year's winter solstice
   const double n1 =
       TD2UT(CalcMoonS(year + 11.0 / 12.0 + 1.0 / 72.0, 0), false, model) + kEightHours;
   const double n2 = TD2UT(CalcMoonS(year + 1, 0), false, model) + kEightHours;
-  const Fixed l{DayStartOf(n1)};
-  const Fixed m{DayStartOf(n2)};
+  const Fixed l{DayStartOf(LunarCalendarReading(n1, model))};
+  const Fixed m{DayStartOf(LunarCalendarReading(n2, model))};
   const bool before =
       (LessOrEqual(l, s) && Less(s, m) && e <= l.value) || (LessOrEqual(m, s) && e < m.value);
   return before ? year - 1 : year;

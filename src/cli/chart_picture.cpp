@@ -2,74 +2,60 @@
 
 #include "cli/common.hpp"
 
-#ifdef YAOYUAN_WITH_WINDOW
-#include <cstdio>
+#ifdef YAOYUAN_PICTURE_MODULE_DIR
+#include <dlfcn.h>
+#include <unistd.h>
 
-#include <QApplication>
-#include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QImage>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSaveFile>
-#include <QSpinBox>
-#include <QString>
-#include <QtGlobal>
+#include <array>
+#include <climits>
+#include <string_view>
+#include <vector>
 
-#include "app/main_form.hpp"
+#include "cli/picture/picture_module.hpp"
 #endif
 
 namespace yaoyuan::cli {
 
-#ifdef YAOYUAN_WITH_WINDOW
+#ifdef YAOYUAN_PICTURE_MODULE_DIR
 
 namespace {
 
-// Qt's own notices (a missing runtime folder, a font fallback) are not the tool's messages:
-// only a fatal one is let through, so that stderr stays for the tool's one error line.
-void QuietQtMessages(QtMsgType type, const QMessageLogContext& /*context*/,
-                     const QString& message) {
-  if (type == QtFatalMsg) fprintf(stderr, "yaoyuan-cli: Qt: %s\n", qUtf8Printable(message));
+// The folder of the running program, from /proc/self/exe.
+std::string ProgramFolder() {
+  std::array<char, PATH_MAX> path{};
+  const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (n <= 0) return {};
+  const std::string_view exe(path.data(), static_cast<std::size_t>(n));
+  const std::size_t slash = exe.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(exe.substr(0, slash));
 }
 
-// What the window shows after its controls are set to the inputs and OK is pressed.
-QImage DrawChartWindow(int year, int month, int day, int hour, std::string_view sex, int scale) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "yaoyuan-cli";
-  static char* argv[] = {name, nullptr};
-  QApplication application(argc, argv);
-  UseChineseApplicationFont();
-
-  TMainForm form;
-  // Shown as far as Qt is concerned, so that it lays out and paints as on screen, but never
-  // put on a screen should the platform have one.
-  form.setAttribute(Qt::WA_DontShowOnScreen);
-  form.show();
-  form.input->setText(QString::number(year));
-  form.month->setValue(month);
-  form.day->setValue(day);
-  form.hour->setValue(hour);
-  form.sex->setCurrentIndex(sex == "男" ? 0 : sex == "女" ? 1 : -1);
-  form.OnBtnOK(form.BtnOK);
-
-  QImage image(form.size() * scale, QImage::Format_RGB32);
-  image.setDevicePixelRatio(scale);
-  image.fill(form.palette().window().color());
-  form.render(&image);
-  image.setDevicePixelRatio(1);
-  return image;
-}
-
-std::string WhyNotWritable(const QString& path, const QSaveFile& file) {
-  const QFileInfo info(path);
-  if (!info.absoluteDir().exists()) {
-    return "the folder " + QuoteArg(QDir::toNativeSeparators(info.absolutePath()).toStdString()) +
-           " does not exist";
+// The module, looked for beside the program (the build tree) and then where it is installed
+// relative to the program; never through the library search path, so that nothing in the
+// environment chooses the code that runs.
+PictureFunction LoadPictureFunction() {
+  const std::string folder = ProgramFolder();
+  if (folder.empty()) throw UsageError("cannot find the picture module: no program path");
+  const std::vector<std::string> candidates = {
+      folder + "/" + kPictureModuleName,
+      folder + "/" + YAOYUAN_PICTURE_MODULE_DIR + "/" + kPictureModuleName};
+  std::string why;
+  for (const std::string& candidate : candidates) {
+    if (access(candidate.c_str(), R_OK) != 0) continue;
+    // Kept loaded for the rest of the run: Qt does not unload cleanly.
+    void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+      const char* error = dlerror();
+      why = error != nullptr ? error : "it does not load";
+      continue;
+    }
+    if (void* function = dlsym(module, kPictureFunctionName)) {
+      return reinterpret_cast<PictureFunction>(function);
+    }
+    why = candidate + " has no " + kPictureFunctionName;
   }
-  if (info.isDir()) return "it is a folder";
-  return file.errorString().toStdString();
+  throw UsageError("cannot load the picture module " + QuoteArg(candidates.back()) +
+                   (why.empty() ? std::string(": it is not installed") : ": " + why));
 }
 
 }  // namespace
@@ -78,25 +64,23 @@ bool CanDrawPictures() {
   return true;
 }
 
-void WriteChartPicture(int year, int month, int day, int hour, std::string_view sex, int scale,
-                       const std::string& path) {
-  const QString name = QString::fromStdString(path);
-  const auto fail = [&](const std::string& why) {
-    return UsageError("--png: cannot write " + QuoteArg(path) + ": " + why);
+void WriteChartPictures(const ChartScene& scene, const PictureFiles& files) {
+  struct Job {
+    const char* option;
+    const std::string& path;
+    int format;  // as the module numbers them
   };
-  if (path.empty()) throw fail("no file name");
-  if (QFileInfo(name).isDir()) throw fail("it is a folder");
-  qInstallMessageHandler(QuietQtMessages);
-
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly)) throw fail(WhyNotWritable(name, file));
-  const QImage image = DrawChartWindow(year, month, day, hour, sex, scale);
-  if (!image.save(&file, "PNG")) {
-    file.cancelWriting();
-    throw fail(file.errorString().isEmpty() ? "the picture could not be encoded"
-                                            : file.errorString().toStdString());
+  const Job jobs[] = {{"--png", files.png, 0}, {"--svg", files.svg, 1}, {"--pdf", files.pdf, 2}};
+  PictureFunction write = nullptr;
+  for (const Job& job : jobs) {
+    if (job.path.empty()) continue;
+    if (write == nullptr) write = LoadPictureFunction();
+    std::string why;
+    if (!write(&scene, job.format, files.scale, job.path.c_str(), &why)) {
+      throw UsageError(std::string(job.option) + ": cannot write " + QuoteArg(job.path) + ": " +
+                       why);
+    }
   }
-  if (!file.commit()) throw fail(WhyNotWritable(name, file));
 }
 
 #else
@@ -105,9 +89,8 @@ bool CanDrawPictures() {
   return false;
 }
 
-void WriteChartPicture(int /*year*/, int /*month*/, int /*day*/, int /*hour*/,
-                       std::string_view /*sex*/, int /*scale*/, const std::string& /*path*/) {
-  throw UsageError("--png: this yaoyuan-cli was built without the chart window (YAOYUAN_GUI=OFF)");
+void WriteChartPictures(const ChartScene& /*scene*/, const PictureFiles& /*files*/) {
+  throw UsageError("this yaoyuan-cli was built without pictures (YAOYUAN_GUI=OFF)");
 }
 
 #endif

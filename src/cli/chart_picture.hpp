@@ -1,23 +1,32 @@
-// The chart as a picture: the chart window itself, drawn offscreen and written as PNG.
+// The chart as a picture file (PNG, SVG, PDF): drawn by the picture module, a shared object
+// loaded only when a picture is asked for, so that every other run of the tool neither
+// links nor starts Qt.
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "render/chart_scene.hpp"
 
 namespace yaoyuan::cli {
 
-// The size of the picture at scale 1: the window's 900 × 900 pixels.
+// The size of a PNG at scale 1: the window's 900 × 900 pixels.
 inline constexpr int kPictureSize = 900;
 
-// Whether this build can draw pictures: only one built with the chart window.
+// The picture files asked for; an empty path is not asked for.
+struct PictureFiles {
+  std::string png;  // 900·scale pixels square
+  std::string svg;
+  std::string pdf;
+  int scale = 1;  // 1 … 4, for the PNG
+};
+
+// Whether this build has the picture module (a build with the GUI).
 bool CanDrawPictures();
 
-// Opens the chart window offscreen (Qt's offscreen platform unless QT_QPA_PLATFORM says
-// otherwise), sets its controls to the inputs, presses OK and writes what the window shows as a
-// PNG of 900·scale pixels square (scale 1 … 4) to `path`. The file appears whole or not at all:
-// it is written to a temporary file in the same folder, then renamed. Throws UsageError when
-// the build has no window or the file cannot be written.
-void WriteChartPicture(int year, int month, int day, int hour, std::string_view sex, int scale,
-                       const std::string& path);
+// Draws the scene into each file asked for, with the input panel as its values. Each file
+// appears whole or not at all (a temporary file in the same folder, then renamed). Throws
+// UsageError naming the option and the reason when the module cannot be loaded or a file
+// cannot be written.
+void WriteChartPictures(const ChartScene& scene, const PictureFiles& files);
 
 }  // namespace yaoyuan::cli

@@ -1,11 +1,12 @@
 // yaoyuan-cli chart [--lunar] YEAR MONTH DAY [--leap] HOUR [SEX] [--json | --list]
-// [--png FILE [--scale N]]: the chart as the window shows it.
+// [--png FILE [--scale N]] [--svg FILE] [--pdf FILE]: the chart as the window shows it.
 #include <CLI/CLI.hpp>
 #include <cstddef>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/chart_square.hpp"
@@ -17,6 +18,7 @@
 #include "cli/json_output.hpp"
 #include "cli/lunar_input.hpp"
 #include "cli/shared_options.hpp"
+#include "render/chart_scene.hpp"
 
 namespace yaoyuan::cli {
 
@@ -110,10 +112,14 @@ struct ChartArgs {
   bool lunar = false;
   bool leap = false;
   std::string png;
+  std::string svg;
+  std::string pdf;
   std::string scale;
   std::string batch;
   std::string year_reading;
   CLI::Option* pngOption = nullptr;
+  CLI::Option* svgOption = nullptr;
+  CLI::Option* pdfOption = nullptr;
   CLI::Option* scaleOption = nullptr;
   CLI::Option* batchOption = nullptr;
   CLI::Option* yearOption = nullptr;
@@ -139,10 +145,11 @@ void RunChart(const ChartArgs& args) {
       }
     }
     if (args.list || args.lunar || args.leap || args.pngOption->count() > 0 ||
+        args.svgOption->count() > 0 || args.pdfOption->count() > 0 ||
         args.scaleOption->count() > 0 || args.yearOption->count() > 0) {
       throw UsageError(
           "--batch: prints one JSON object per line; --list, --lunar, --leap, "
-          "--png, --scale and --year do not go with it");
+          "--png, --svg, --pdf, --scale and --year do not go with it");
     }
     RunChartBatch(args.batch, args.shared.calendar, args.shared.script, args.shared.ascii);
     return;
@@ -152,17 +159,27 @@ void RunChart(const ChartArgs& args) {
       throw UsageError(args.moment[i]->get_name() + " is required (or --batch FILE)");
     }
   }
-  const bool picture = args.pngOption->count() > 0;
+  const bool png = args.pngOption->count() > 0;
+  const bool picture = png || args.svgOption->count() > 0 || args.pdfOption->count() > 0;
   if (args.leap && !args.lunar) {
     throw UsageError("--leap: a leap month is a lunar month; give --lunar with it");
   }
-  if (args.scaleOption->count() > 0 && !picture) {
+  if (args.scaleOption->count() > 0 && !png) {
     throw UsageError("--scale: the scale of a picture; give --png FILE with it");
   }
   const int scale = args.scale.empty() ? 1 : ParseInt("--scale", args.scale, 1, 4);
-  if (picture && !CanDrawPictures()) {
-    throw UsageError(
-        "--png: this yaoyuan-cli was built without the chart window (YAOYUAN_GUI=OFF)");
+  for (const CLI::Option* option : {args.pngOption, args.svgOption, args.pdfOption}) {
+    if (option->count() > 0 && !CanDrawPictures()) {
+      throw UsageError(option->get_name() +
+                       ": this yaoyuan-cli was built without pictures (YAOYUAN_GUI=OFF)");
+    }
+  }
+  for (const auto& [option, path] :
+       {std::pair{args.pngOption, &args.png}, std::pair{args.svgOption, &args.svg},
+        std::pair{args.pdfOption, &args.pdf}}) {
+    if (option->count() > 0 && path->empty()) {
+      throw UsageError(option->get_name() + ": cannot write \"\": no file name");
+    }
   }
   std::optional<int> readingYear;
   if (args.yearOption->count() > 0) readingYear = ParseReadingYear("--year", args.year_reading);
@@ -172,7 +189,15 @@ void RunChart(const ChartArgs& args) {
   std::optional<YearLimits> reading;
   if (readingYear) reading = ReadYear(view.record, input.year, *readingYear);
   if (picture) {
-    WriteChartPicture(input.year, input.month, input.day, input.hour, input.sex, scale, args.png);
+    // The chart this command computed (its reading year and script included), drawn as the
+    // window shows it after an OK, with the input panel as its values.
+    ChartView drawn = view;
+    if (reading) MarkYearLimits(drawn, *reading);
+    drawn = InScript(std::move(drawn), args.shared.script);
+    const ChartScene scene =
+        SceneOfChart(drawn, PanelOf(input.year, input.month, input.day, input.hour, input.sex),
+                     CentrePlacement::kRefresh, args.shared.script);
+    WriteChartPictures(scene, {args.png, args.svg, args.pdf, scale});
   }
   if (args.json) {
     nlohmann::ordered_json out = ChartJson(input, view);
@@ -220,9 +245,18 @@ void AddChartCommand(CLI::App& app) {
                 "1 … 12, the day 1 … 30");
   cmd->add_flag("--leap", args->leap, "With --lunar: the month is the leap month (闰)");
   args->pngOption = cmd->add_option("--png", args->png,
-                                    "Write the chart window's picture to FILE as PNG (and print "
-                                    "nothing unless --json or --list)");
+                                    "Write the chart's picture to FILE as PNG, as the window "
+                                    "draws it with the inputs shown as values (prints nothing "
+                                    "unless --json or --list)");
   args->pngOption->type_name("FILE");
+  args->svgOption = cmd->add_option("--svg", args->svg,
+                                    "Write the chart's picture to FILE as SVG (vector; prints "
+                                    "nothing unless --json or --list)");
+  args->svgOption->type_name("FILE");
+  args->pdfOption = cmd->add_option("--pdf", args->pdf,
+                                    "Write the chart's picture to FILE as a one-page PDF "
+                                    "(vector; prints nothing unless --json or --list)");
+  args->pdfOption->type_name("FILE");
   args->scaleOption = cmd->add_option("--scale", args->scale,
                                       "With --png: 1 … 4, the picture is 900·N pixels square");
   args->scaleOption->type_name("N");

@@ -1,5 +1,5 @@
 // yaoyuan-cli terms YEAR [--json]: the 24 solar terms of a civil year, 小寒 … 冬至, in Beijing
-// civil time.
+// civil time (UT+8), in either calendar model.
 //
 // Text: one line per term, "name longitude YYYY-MM-DD HH:MM:SS" (seconds cut, not rounded).
 // JSON: an array in time order of {"name", "longitude", "jd", "time"}, "jd" the Beijing civil
@@ -67,7 +67,10 @@ void RunTerms(const TermsOptions& options) {
 void AddTermsCommand(CLI::App& app) {
   auto options = std::make_shared<TermsOptions>();
   CLI::App* terms = app.add_subcommand(
-      "terms", "The 24 solar terms of civil year YEAR (小寒 … 冬至), Beijing civil time");
+      "terms",
+      "The 24 solar terms of civil year YEAR (小寒 … 冬至), as readings of Beijing civil time "
+      "UT+8 (the published calendar counted the days of lunar years before 1929 in Beijing "
+      "local mean time, UT+7:45:40)");
   terms->add_option("YEAR", options->year, "Civil year, −999 … 9999 (astronomical: 0 is 1 BC)")
       ->required();
   terms->add_flag("--json", options->json, "Print a JSON array");

@@ -55,6 +55,19 @@ void Draw(QPainter& painter, const TextItem& item, const QFont& families) {
 
 }  // namespace
 
+QFont ChineseFont(const QFont& base) {
+  QFont font = base;
+  QStringList families;
+  for (const char* family : kChineseFontFamilies)
+    families << QString::fromUtf8(family);
+  font.setFamilies(families);
+  return font;
+}
+
+void UseChineseFont() {
+  QGuiApplication::setFont(ChineseFont(QGuiApplication::font()));
+}
+
 QColor ColourFromNumber(int number) {
   return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF);
 }
@@ -101,7 +114,8 @@ QSize TextItemSize(const TextItem& item, const QFontMetrics& metrics) {
   // A label measures its text in a 2000-pixel-wide box when it does not wrap.
   const int width = item.width > 0 ? item.width : 2000;
   const QString text = LaidOutText(item.text, item.wrap, width, metrics);
-  const QRect bounds = metrics.boundingRect(QRect(0, 0, width, 2000), DrawFlags(item.wrap) & ~Qt::AlignVCenter, text);
+  const QRect bounds = metrics.boundingRect(QRect(0, 0, width, 2000),
+                                            DrawFlags(item.wrap) & ~Qt::AlignVCenter, text);
   return {item.width > 0 ? item.width : bounds.width(), bounds.height()};
 }
 
@@ -153,8 +167,9 @@ void PaintChart(QPainter& painter, const ChartScene& scene, const ChartDrawOptio
 
   const QColor black = ColourFromNumber(layout::kBlack);
   for (std::size_t i = 0; i < layout::kBranchCharPlaces.size(); ++i) {
-    Draw(painter, {layout::kBranchCharPlaces[i], FromUtf8(kPalaceBranches[i]),
-                   layout::kBranchPointSize, black},
+    Draw(painter,
+         {layout::kBranchCharPlaces[i], FromUtf8(kPalaceBranches[i]), layout::kBranchPointSize,
+          black},
          look.font);
   }
 

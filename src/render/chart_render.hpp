@@ -23,6 +23,17 @@ class QRectF;
 
 namespace yaoyuan {
 
+// The Simplified-Chinese families tried, in order, so that the chart's characters take their
+// Chinese shapes whatever the system's default font is.
+inline constexpr std::array<const char*, 5> kChineseFontFamilies = {
+    "Noto Sans CJK SC", "WenQuanYi Micro Hei", "Source Han Sans SC", "Microsoft YaHei",
+    "PingFang SC"};
+
+// The application font with the Chinese families (QGuiApplication's; a widget application
+// sets its own, see UseChineseApplicationFont). Call after the application object exists.
+void UseChineseFont();
+QFont ChineseFont(const QFont& base);
+
 // How a drawing looks beyond its scene: what the window's settings and the tool's options
 // choose. The defaults draw the chart as the window shows it.
 struct ChartDrawOptions {

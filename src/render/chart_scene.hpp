@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "text/script.hpp"
+
 namespace yaoyuan {
 
 struct ChartView;
@@ -35,9 +37,11 @@ struct ChartScene {
   bool current = true;
 };
 
-// The scene of a chart as the window shows it after an OK for these panel values.
+// The scene of a chart as the window shows it after an OK for these panel values; the legend
+// in the script (the view's texts are taken as they are).
 ChartScene SceneOfChart(const ChartView& view, PanelValues panel,
-                        CentrePlacement placement = CentrePlacement::kRefresh);
+                        CentrePlacement placement = CentrePlacement::kRefresh,
+                        text::Script script = text::Script::kHans);
 
 // The panel values of a birth moment: the numbers in decimal, the sex as given.
 PanelValues PanelOf(int year, int month, int day, int hour, const std::string& sex);

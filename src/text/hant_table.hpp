@@ -14,5 +14,8 @@ struct ScriptPair {
 
 // Every character and word of the vocabulary whose Traditional form differs (hant_table.cpp).
 extern const std::span<const ScriptPair> kHantPairs;
+// Every other Simplified character OpenCC's character table changes, with its first
+// (customary) Traditional form: unreviewed, for texts outside the vocabulary.
+extern const std::span<const ScriptPair> kHantFallback;
 
 }  // namespace yaoyuan::text

@@ -9,9 +9,11 @@ namespace yaoyuan::text {
 namespace {
 
 // Words the program writes that are not single names above: the legend's joined names, and
-// 阳历 (the solar calendar) on its own.
-constexpr std::array<std::string_view, 4> kOtherWords = {"天刑天姚", "三台八座", "龙池鳳阁",
-                                                         "阳历"};
+// the words of the window's messages whose characters change with their context (calendar
+// words take 曆, not 歷).
+constexpr std::array<std::string_view, 15> kOtherWords = {
+    "天刑天姚", "三台八座", "龙池鳳阁", "阳历", "农历", "公历", "儒略历", "格里历",
+    "改历",     "历法",     "复制",     "这个", "只有", "真太阳时", "平太阳时"};
 
 std::vector<std::string_view> Collect() {
   std::vector<std::string_view> words;

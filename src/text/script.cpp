@@ -44,6 +44,11 @@ struct Replacements {
       map.emplace(from, to);
       longest = std::max(longest, CharacterCount(from));
     }
+    // Only to Traditional: input is read back through the reviewed vocabulary alone.
+    if (toHant) {
+      for (const ScriptPair& pair : kHantFallback)
+        map.emplace(pair.hans, pair.hant);
+    }
   }
 
   // The text with, at each place, the longest key that starts there replaced.

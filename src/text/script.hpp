@@ -19,8 +19,10 @@ std::string_view ScriptName(Script script);
 
 // The text in the script. A Simplified text comes back byte for byte in kHans; in kHant every
 // word of the vocabulary becomes its Traditional form (the longest word that matches at each
-// place wins, so 阳历年 reads 陽曆年 while 历 alone would be 歷). Everything else — digits,
-// Latin letters, punctuation, characters of no word, malformed UTF-8 — passes unchanged.
+// place wins, so 阳历年 reads 陽曆年 while 历 alone would be 歷); a Simplified character of no
+// word takes its customary Traditional form (OpenCC's first candidate, unreviewed: words the
+// program writes belong in the vocabulary). Digits, Latin letters, punctuation, characters
+// alike in both scripts and malformed UTF-8 pass unchanged.
 std::string ToScript(std::string_view simplified, Script script);
 
 // Typed input in either script, read back into the Simplified the chart works in: the inverse

@@ -90,7 +90,8 @@ TEST(WindowUnderLoad, AThousandPressesWithRandomInputs) {
       if (!parses) {
         ASSERT_FALSE(charted) << "press " << press;
       }
-      ASSERT_EQ(ChildWidgets(*form).size(), children + (charted ? 0 : 1)) << "after press " << press;
+      ASSERT_EQ(ChildWidgets(*form).size(), children + (charted ? 0 : 1))
+          << "after press " << press;
       const std::string centre = S(form->label2->text());
       if (charted) {
         // The day spinner holds no more days than the month has.

@@ -30,8 +30,8 @@ struct InputRow {
   const char* what;
   std::string yearText;
   int month, day, hour, sexIndex;
-  int year;         // the year the text stands for
-  const char* sex;  // the sex the drop-down stands for
+  int year;          // the year the text stands for
+  const char* sex;   // the sex the drop-down stands for
   int shownDay = 0;  // the day the spinner holds when it differs from the day typed
 };
 
@@ -99,8 +99,7 @@ TEST(Refresh, BadYearPrintsOneLineAndKeepsTheEarlierChart) {
     EXPECT_EQ(capture.Finish(), row.line);
     ExpectChartOf(*form, 1990, 6, 15, 12, "男");
     ASSERT_NE(form->message, nullptr);
-    EXPECT_NE(S(form->message->text()).find("年份"), std::string::npos)
-        << S(form->message->text());
+    EXPECT_NE(S(form->message->text()).find("年份"), std::string::npos) << S(form->message->text());
     EXPECT_FALSE(form->IsCurrent());
   }
   SetInputs(*form, "2001", 5, 5, 5, 0);

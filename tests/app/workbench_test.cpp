@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -87,8 +88,8 @@ TEST(HonestInput, DaySpinnerFollowsMonthAndYear) {
     EXPECT_EQ(form->day->value(), row.lastDay);
     PressOk(*form);
     EXPECT_EQ(form->message, nullptr);
-    EXPECT_NE(S(form->label2->text()).find(std::to_string(row.month) + "月" +
-                                           std::to_string(row.lastDay) + "日"),
+    EXPECT_NE(S(form->label2->text())
+                  .find(std::to_string(row.month) + "月" + std::to_string(row.lastDay) + "日"),
               std::string::npos);
   }
 }
@@ -140,8 +141,8 @@ TEST(HonestInput, MessageIsRedInTheCentrePanelAndTheOldChartGrey) {
   EXPECT_EQ(message->palette().color(QPalette::WindowText), QColor(255, 0, 0));
   // Inside the centre panel (220 … 660 across, 215 … 655 down), clear of the other texts.
   const QRect centrePanel(220, 215, 440, 440);
-  EXPECT_TRUE(centrePanel.contains(message->geometry())) << "message at " << message->x() << ", "
-                                                         << message->y();
+  EXPECT_TRUE(centrePanel.contains(message->geometry()))
+      << "message at " << message->x() << ", " << message->y();
   EXPECT_FALSE(message->geometry().intersects(form->label2->geometry()));
   EXPECT_FALSE(message->geometry().intersects(form->label3->geometry()));
   const std::string text = S(message->text());
@@ -268,8 +269,8 @@ TEST(OneRenderer, LabelsHaveTheRenderersSizes) {
     auto* label = qobject_cast<ChartLabel*>(child);
     if (label == nullptr || label->text().isEmpty()) continue;
     SCOPED_TRACE(S(label->text()));
-    EXPECT_EQ(label->size(), label->RenderedSize()) << "label " << label->width() << "×"
-                                                    << label->height();
+    EXPECT_EQ(label->size(), label->RenderedSize())
+        << "label " << label->width() << "×" << label->height();
   }
 }
 
@@ -297,12 +298,41 @@ std::pair<int, int> FillSpanDown(const QImage& image, int x, int fromY, int toY,
   return {first, last};
 }
 
+// The six shaded boxes of a drawing scaled to fit the image and centred: each box's edges,
+// found as the fill's extreme pixels over rows and columns across it (a text may cover an
+// edge on some rows, never on all), lie within a pixel of the scaled ones.
+void ExpectBoxesScaled(const QImage& image, QRgb fill) {
+  const QSize size = image.size();
+  const double scale = std::min(size.width(), size.height()) / 900.0;
+  const double left = (size.width() - 900 * scale) / 2, top = (size.height() - 900 * scale) / 2;
+  // Each shaded box: its edges as the fill's extreme pixels over rows and columns across
+  // it (a text may cover an edge on some rows, never on all).
+  for (const layout::Edges& box : layout::kShadedBoxes) {
+    int first = 1 << 20, last = -1, firstY = 1 << 20, lastY = -1;
+    for (int k = 2; k <= 8; ++k) {
+      const int y = int(top + (box.top + (box.bottom - box.top) * k / 10.0) * scale);
+      const auto [f, l] = FillSpan(image, y, int(left + (box.left - 5) * scale),
+                                   int(left + (box.right + 5) * scale), fill);
+      if (f >= 0) first = std::min(first, f), last = std::max(last, l);
+      const int x = int(left + (box.left + (box.right - box.left) * k / 10.0) * scale);
+      const auto [ft, lt] = FillSpanDown(image, x, int(top + (box.top - 5) * scale),
+                                         int(top + (box.bottom + 5) * scale), fill);
+      if (ft >= 0) firstY = std::min(firstY, ft), lastY = std::max(lastY, lt);
+    }
+    const std::string where = "box at " + std::to_string(box.left) + ", " + std::to_string(box.top);
+    EXPECT_NEAR(first, left + box.left * scale, 1.0) << where;
+    EXPECT_NEAR(last + 1, left + box.right * scale, 1.0) << where;
+    EXPECT_NEAR(firstY, top + box.top * scale, 1.0) << where;
+    EXPECT_NEAR(lastY + 1, top + box.bottom * scale, 1.0) << where;
+  }
+}
+
 TEST(Scaling, BoxCornersScaleByTheRatioAndTheSquareIsCentred) {
   struct Size {
     int width, height;
   };
-  for (const Size size : {Size{600, 600}, Size{900, 900}, Size{1350, 1350}, Size{1400, 1000},
-                          Size{700, 900}}) {
+  for (const Size size :
+       {Size{600, 600}, Size{900, 900}, Size{1350, 1350}, Size{1400, 1000}, Size{700, 900}}) {
     SCOPED_TRACE(std::to_string(size.width) + "×" + std::to_string(size.height));
     auto window = std::make_unique<ChartWindow>();
     window->resize(size.width, size.height);
@@ -310,30 +340,9 @@ TEST(Scaling, BoxCornersScaleByTheRatioAndTheSquareIsCentred) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const QImage image = Grab(*window);
     ASSERT_EQ(image.size(), QSize(size.width, size.height));
-    const double scale = std::min(size.width, size.height) / 900.0;
-    const double left = (size.width - 900 * scale) / 2, top = (size.height - 900 * scale) / 2;
-    const QRgb fill = window->form().palette().base().color().rgb();
+    ExpectBoxesScaled(image, window->form().palette().base().color().rgb());
     const QRgb background = window->form().palette().window().color().rgb();
-    // Each shaded box: its edges as the fill's extreme pixels over rows and columns across
-    // it (a text may cover an edge on some rows, never on all).
-    for (const layout::Edges& box : layout::kShadedBoxes) {
-      int first = 1 << 20, last = -1, firstY = 1 << 20, lastY = -1;
-      for (int k = 2; k <= 8; ++k) {
-        const int y = int(top + (box.top + (box.bottom - box.top) * k / 10.0) * scale);
-        const auto [f, l] = FillSpan(image, y, int(left + (box.left - 5) * scale),
-                                     int(left + (box.right + 5) * scale), fill);
-        if (f >= 0) first = std::min(first, f), last = std::max(last, l);
-        const int x = int(left + (box.left + (box.right - box.left) * k / 10.0) * scale);
-        const auto [ft, lt] = FillSpanDown(image, x, int(top + (box.top - 5) * scale),
-                                           int(top + (box.bottom + 5) * scale), fill);
-        if (ft >= 0) firstY = std::min(firstY, ft), lastY = std::max(lastY, lt);
-      }
-      const std::string where = "box at " + std::to_string(box.left) + ", " + std::to_string(box.top);
-      EXPECT_NEAR(first, left + box.left * scale, 1.0) << where;
-      EXPECT_NEAR(last + 1, left + box.right * scale, 1.0) << where;
-      EXPECT_NEAR(firstY, top + box.top * scale, 1.0) << where;
-      EXPECT_NEAR(lastY + 1, top + box.bottom * scale, 1.0) << where;
-    }
+    const double scale = std::min(size.width, size.height) / 900.0;
     // Around the square: the background colour.
     EXPECT_EQ(image.pixel(0, 0), background);
     EXPECT_EQ(image.pixel(size.width - 1, size.height - 1), background);
@@ -606,7 +615,7 @@ struct LunarRow {
   const char* what;
   int year, month, day;
   bool leap;
-  const char* civil;  // the centre text's first line starts so, or empty: refused
+  const char* civil;   // the centre text's first line starts so, or empty: refused
   const char* reason;  // part of the reason when refused
 };
 
@@ -669,8 +678,24 @@ TEST(LunarInput, TheMenuEntryPutsTheCivilDateIntoThePanel) {
   EXPECT_EQ(S(form.input->text()), "2020");
   EXPECT_EQ(form.month->value(), 5);
   EXPECT_EQ(form.day->value(), 23);
-  EXPECT_EQ(S(form.label2->text()).rfind("2020年5月23日13点 女", 0), 0u)
-      << S(form.label2->text());
+  EXPECT_EQ(S(form.label2->text()).rfind("2020年5月23日13点 女", 0), 0u) << S(form.label2->text());
+}
+
+// On a real window system: the program's window, resized to 600 × 600, shows the square at
+// two thirds of its size on the screen.
+TEST(OnScreen, ResizedWindowScalesOnTheScreen) {
+  if (QGuiApplication::platformName() != "xcb") {
+    GTEST_SKIP() << "needs an X server (runs from the Xvfb test)";
+  }
+  const auto window = NewShownWindow(900);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  window->resize(600, 600);
+  QTest::qWait(300);
+  ASSERT_EQ(window->size(), QSize(600, 600));
+  const QImage image =
+      window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(image.size(), QSize(600, 600));
+  ExpectBoxesScaled(image, window->form().palette().base().color().rgb());
 }
 
 }  // namespace

@@ -306,6 +306,10 @@ TEST(HostTimeZone, ConversionsAreTheSameInEveryZone) {
 
 // ---------------------------------------------------------------- ΔT
 
+// The classic model: the table as published for the first design, its extrapolation and its
+// seams.
+constexpr auto kClassic = yaoyuan::CalendarModel::kClassic;
+
 struct DeltaTCase {
   double year, deltaT, tolerance;
 };
@@ -331,25 +335,29 @@ TEST(DeltaT, FollowsTheTableAndItsExtrapolation) {
       {-5000, 108371.7 - 13036.8 * (-20.0 / 7) + 392.0 * (400.0 / 49), 1e-6},
   };
   for (const auto& c : cases) {
-    EXPECT_NEAR(yaoyuan::DeltaT(c.year, false), c.deltaT, c.tolerance) << "year " << c.year;
+    EXPECT_NEAR(yaoyuan::DeltaT(c.year, false, kClassic), c.deltaT, c.tolerance)
+        << "year " << c.year;
   }
-  EXPECT_EQ(yaoyuan::DeltaT(std::numeric_limits<double>::quiet_NaN(), false), 0);
-  EXPECT_EQ(yaoyuan::DeltaT(std::numeric_limits<double>::quiet_NaN(), true), 0);
+  EXPECT_EQ(yaoyuan::DeltaT(std::numeric_limits<double>::quiet_NaN(), false, kClassic), 0);
+  EXPECT_EQ(yaoyuan::DeltaT(std::numeric_limits<double>::quiet_NaN(), true, kClassic), 0);
   // 1960 + 5 (of 20 years) is t = 2.5 in the 1960 row.
   EXPECT_NEAR(yaoyuan::dt_cal(1965), 33.2 + 0.51 * 2.5 + 0.231 * 6.25 - 0.0109 * 15.625, 1e-12);
 }
 
 TEST(DeltaT, ReadsAJulianDayAsYearAndDayOfYear) {
   // 2000-01-01 is day 1; 2000-12-31 day 366, still divided by 365; 1582-12-31 is day 355.
-  EXPECT_EQ(yaoyuan::DeltaT(JDECalc(2000, 1, 1.5), true), yaoyuan::dt_cal(2000 + 1 / 365.0));
-  EXPECT_EQ(yaoyuan::DeltaT(JDECalc(2000, 12, 31.9), true), yaoyuan::dt_cal(2000 + 366 / 365.0));
-  EXPECT_EQ(yaoyuan::DeltaT(JDECalc(1582, 12, 31.2), true), yaoyuan::dt_cal(1582 + 355 / 365.0));
-  EXPECT_EQ(yaoyuan::DeltaT(JDECalc(2120, 6, 1), true),
-            yaoyuan::DeltaT(2120 + (31 + 29 + 31 + 30 + 31 + 1) / 365.0, false));
+  EXPECT_EQ(yaoyuan::DeltaT(JDECalc(2000, 1, 1.5), true, kClassic),
+            yaoyuan::dt_cal(2000 + 1 / 365.0));
+  EXPECT_EQ(yaoyuan::DeltaT(JDECalc(2000, 12, 31.9), true, kClassic),
+            yaoyuan::dt_cal(2000 + 366 / 365.0));
+  EXPECT_EQ(yaoyuan::DeltaT(JDECalc(1582, 12, 31.2), true, kClassic),
+            yaoyuan::dt_cal(1582 + 355 / 365.0));
+  EXPECT_EQ(yaoyuan::DeltaT(JDECalc(2120, 6, 1), true, kClassic),
+            yaoyuan::DeltaT(2120 + (31 + 29 + 31 + 30 + 31 + 1) / 365.0, false, kClassic));
   const double jd = JDECalc(2019, 12, 22.5);
-  const double deltaT = yaoyuan::DeltaT(jd, true);
-  EXPECT_EQ(yaoyuan::TD2UT(jd, false), jd - deltaT / 86400);
-  EXPECT_EQ(yaoyuan::TD2UT(jd, true), jd + deltaT / 86400);
+  const double deltaT = yaoyuan::DeltaT(jd, true, kClassic);
+  EXPECT_EQ(yaoyuan::TD2UT(jd, false, kClassic), jd - deltaT / 86400);
+  EXPECT_EQ(yaoyuan::TD2UT(jd, true, kClassic), jd + deltaT / 86400);
 }
 
 // ---------------------------------------------------------------- Limit360

@@ -97,21 +97,26 @@ TEST(GetLunar, DaysPastTheMonthEndAreTheDatesTheyStandFor) {
 // Every day of the civil year Y and of the days before it back to a month before the winter
 // solstice of Y − 1 (and on to the solstice of Y, should it fall in January), so that the
 // stretch holds one whole lunar year from 冬月 to 冬月.
-using LunarFunction = LunarDate (*)(int year, int month, int day);
+// The days are those of the model's calendar: the instants read on its clock
+// (LunarCalendarReading).
+using LunarFunction = LunarDate (*)(int year, int month, int day, CalendarModel model);
 
-void CheckEveryDay(int year, LunarFunction lunar) {
+void CheckEveryDay(int year, CalendarModel model, LunarFunction lunar) {
+  const auto day_of = [model](double beijing) {
+    return DayStart(LunarCalendarReading(beijing, model));
+  };
   // A lunation is shorter than 30 days: the 冬月 of Y − 1 begins at most 30 days before the
   // solstice's day.
-  const double first_day = DayStart(GetJQTime(year - 1, 270) + 1.0 / 3.0) - 31;
+  const double first_day = day_of(GetJQTime(year - 1, 270, model) + 1.0 / 3.0) - 31;
   const double last_day =
-      std::max(JDECalc(year, 12, 31), DayStart(GetJQTime(year, 270) + 1.0 / 3.0));
+      std::max(JDECalc(year, 12, 31), day_of(GetJQTime(year, 270, model) + 1.0 / 3.0));
 
   // The new moons of the stretch, as civil days.
   std::vector<double> new_moon_days;
   for (int a = year - 2; a <= year; ++a) {
-    const NewMoonTable table = GetOneYearMoon(a);
+    const NewMoonTable table = GetOneYearMoon(a, model);
     for (int i = 1; i <= 16; ++i)
-      new_moon_days.push_back(DayStart(table[i]));
+      new_moon_days.push_back(day_of(table[i]));
   }
   const auto is_new_moon_day = [&](double day) {
     return std::find(new_moon_days.begin(), new_moon_days.end(), day) != new_moon_days.end();
@@ -125,7 +130,7 @@ void CheckEveryDay(int year, LunarFunction lunar) {
   std::vector<Day> days;
   for (double e = first_day; e <= last_day; e += 1) {
     const CivilFields f = JDE2Date(e).Fields();
-    days.push_back({e, f, lunar(f.year, f.month, f.day)});
+    days.push_back({e, f, lunar(f.year, f.month, f.day, model)});
   }
 
   std::vector<std::size_t> month_starts;
@@ -157,7 +162,7 @@ void CheckEveryDay(int year, LunarFunction lunar) {
 
   // The month that holds the day of each winter solstice is 冬月, not a leap month.
   for (int y : {year - 1, year}) {
-    const double solstice_day = DayStart(GetJQTime(y, 270) + 1.0 / 3.0);
+    const double solstice_day = day_of(GetJQTime(y, 270, model) + 1.0 / 3.0);
     const auto found =
         std::find_if(days.begin(), days.end(), [&](const Day& d) { return d.jd == solstice_day; });
     ASSERT_NE(found, days.end()) << "solstice of " << y;
@@ -189,7 +194,11 @@ void CheckEveryDay(int year, LunarFunction lunar) {
 class LunarYearProperties : public ::testing::TestWithParam<int> {};
 
 TEST_P(LunarYearProperties, EveryDayFollowsTheCalendarRules) {
-  CheckEveryDay(GetParam(), [](int y, int m, int d) { return GetLunar(y, m, d); });
+  for (const CalendarModel model : {CalendarModel::kClassic, CalendarModel::kPublished}) {
+    SCOPED_TRACE(CalendarModelName(model));
+    CheckEveryDay(GetParam(), model,
+                  [](int y, int m, int d, CalendarModel c) { return GetLunar(y, m, d, c); });
+  }
 }
 
 // The straightforward composition from the full tables of the table year, where the choice
@@ -197,7 +206,12 @@ TEST_P(LunarYearProperties, EveryDayFollowsTheCalendarRules) {
 class ReferenceLunarYearProperties : public ::testing::TestWithParam<int> {};
 
 TEST_P(ReferenceLunarYearProperties, EveryDayFollowsTheCalendarRules) {
-  CheckEveryDay(GetParam(), [](int y, int m, int d) { return reference::GetLunar(y, m, d); });
+  for (const CalendarModel model : {CalendarModel::kClassic, CalendarModel::kPublished}) {
+    SCOPED_TRACE(CalendarModelName(model));
+    CheckEveryDay(GetParam(), model, [](int y, int m, int d, CalendarModel c) {
+      return reference::GetLunar(y, m, d, c);
+    });
+  }
 }
 
 std::string YearName(const ::testing::TestParamInfo<int>& info) {

@@ -201,7 +201,7 @@ TEST(GetOneYearJQ, Gives2019ToTheSecond) {
       {1, "2019-12-22 12:19:18"}, {4, "2020-02-04 17:03:12"},  {7, "2020-03-20 11:49:29"},
       {8, "2020-04-04 15:38:02"}, {13, "2020-06-21 05:43:32"}, {25, "2020-12-21 18:02:11"},
   };
-  const yaoyuan::SolarTermTable table = GetOneYearJQ(2019);
+  const yaoyuan::SolarTermTable table = GetOneYearJQ(2019, yaoyuan::CalendarModel::kClassic);
   for (const auto& c : cases)
     EXPECT_EQ(Show(table[c.key]), c.beijing) << "key " << c.key;
 }

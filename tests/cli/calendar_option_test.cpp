@@ -25,6 +25,7 @@ const std::vector<std::vector<std::string>>& CommandLines() {
       {"chart", "2021", "1", "1", "0", "男"},
       {"chart", "--lunar", "2020", "4", "1", "--leap", "12", "女", "--json"},
       {"solar", "2020", "4", "1", "--leap"},
+      {"limits", "1990", "5", "1", "12", "男", "--from", "2020", "--to", "2021"},
   };
   return lines;
 }
@@ -62,11 +63,44 @@ TEST(CalendarOption, AnythingElseIsRefusedWithOneLine) {
 }
 
 TEST(CalendarOption, TheHelpOfEverySubcommandNamesIt) {
-  for (const char* name : {"place", "terms", "lunar", "moons", "pillars", "chart", "solar"}) {
+  for (const char* name :
+       {"place", "terms", "lunar", "moons", "pillars", "chart", "solar", "limits"}) {
     const CliRun run = RunCli({name, "--help"});
     EXPECT_EQ(run.status, 0) << name;
     EXPECT_NE(run.out.find("--calendar classic|published"), std::string::npos) << name;
   }
+}
+
+// The default is the published calendar; --calendar classic gives the first design's dates.
+TEST(CalendarOption, ChoosesTheCalendarOfEveryResult) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string published, classic;  // the first line printed
+  };
+  const Case cases[] = {
+      {{"lunar", "1914", "11", "17"},
+       "十月初一 month=10 day=1 leap=false",
+       "九月三十 month=9 day=30 leap=false"},
+      {{"lunar", "2057", "9", "28"},
+       "八月三十 month=8 day=30 leap=false",
+       "九月初一 month=9 day=1 leap=false"},
+      {{"solar", "1914", "10", "1"}, "1914-11-17", "1914-11-18"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> classic = c.args;
+    classic.insert(classic.end(), {"--calendar", "classic"});
+    std::vector<std::string> published = c.args;
+    published.insert(published.end(), {"--calendar", "published"});
+    const CliRun byDefault = RunCli(c.args);
+    ASSERT_EQ(byDefault.status, 0) << JoinArgs(c.args) << byDefault.err;
+    EXPECT_EQ(byDefault.out.substr(0, c.published.size()), c.published) << JoinArgs(c.args);
+    EXPECT_EQ(RunCli(published).out, byDefault.out) << JoinArgs(published);
+    EXPECT_EQ(RunCli(classic).out.substr(0, c.classic.size()), c.classic) << JoinArgs(classic);
+  }
+  // After 1973 every instant moves with the observed ΔT (2020: by about 7 s).
+  const CliRun terms = RunCli({"terms", "2020"});
+  EXPECT_EQ(terms.out, RunCli({"terms", "2020", "--calendar", "published"}).out);
+  EXPECT_NE(terms.out, RunCli({"terms", "2020", "--calendar", "classic"}).out);
 }
 
 }  // namespace

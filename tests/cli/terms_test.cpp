@@ -22,7 +22,7 @@ const int kLongitudes[24] = {285, 300, 315, 330, 345, 360, 15,  30,  45,  60,  7
                              105, 120, 135, 150, 165, 180, 195, 210, 225, 240, 255, 270};
 
 TEST(CliTerms, ListsTheTermsOfTheCivilYear) {
-  const auto run = RunCli({"terms", "2020"});
+  const auto run = RunCli({"terms", "2020", "--calendar", "classic"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.err.empty());
   const auto lines = OutputLines(run.out);
@@ -43,7 +43,7 @@ TEST(CliTerms, ListsTheTermsOfTheCivilYear) {
     }
     EXPECT_EQ(time.substr(0, 5), "2020-") << lines[i];
   }
-  // The instants the astronomical tables of 2019–2020 give, Beijing civil time.
+  // The instants the classic tables of 2019–2020 give, Beijing civil time.
   EXPECT_EQ(lines[2], "立春 315 2020-02-04 17:03:12");
   EXPECT_EQ(lines[5], "春分 360 2020-03-20 11:49:29");
   EXPECT_EQ(lines[6], "清明 15 2020-04-04 15:38:02");

@@ -1,5 +1,5 @@
-// yaoyuan-cli chart --png: the picture is the chart window itself, at the asked size, and the
-// file appears whole or not at all.
+// yaoyuan-cli chart --png/--svg/--pdf: the picture is the chart window's drawing, at the asked
+// size, with the input panel drawn as its values, and the file appears whole or not at all.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <array>
 #include <cstdlib>
 #include <map>
@@ -64,14 +65,39 @@ QImage Load(const QString& path) {
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
-// Pixels where two images of one size differ.
+// The window's input panel: its controls and their captions. A picture draws the values
+// there instead of the controls.
+const QRect kPanel(220, 215, 220, 225);
+
+// Pixels where two images of one size differ, outside the input panel.
 int DifferingPixels(const QImage& a, const QImage& b) {
   int differing = 0;
   for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x)
+    for (int x = 0; x < a.width(); ++x) {
+      if (kPanel.contains(x, y)) continue;
       differing += a.pixel(x, y) != b.pixel(x, y);
+    }
   }
   return differing;
+}
+
+// In the panel: the year's digits where the edit stands, the captions, and no OK button (no
+// red) and no control's frame or arrows (nothing but the background and text's grey levels).
+void ExpectCleanPanel(const QImage& picture, const QImage& window) {
+  int red = 0, ink = 0;
+  for (int y = kPanel.top(); y <= kPanel.bottom(); ++y) {
+    for (int x = kPanel.left(); x <= kPanel.right(); ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      red += c.red() > c.green() + 60;
+      ink += qGray(picture.pixel(x, y)) < 128;
+    }
+  }
+  EXPECT_EQ(red, 0) << "no OK button";
+  EXPECT_GT(ink, 300) << "the values and captions are drawn";
+  // The edit's white field is gone: the year stands on the background.
+  const QRgb background = window.pixel(5, 5);
+  EXPECT_EQ(picture.pixel(275, 240), background);
+  EXPECT_NE(window.pixel(275, 240), background) << "the window has an edit there";
 }
 
 // The twelve palace boxes of the window, in pixels at scale 1 (right and bottom outside).
@@ -149,6 +175,7 @@ TEST_F(ChartPictureTest, PictureIsTheWindowForTheSameInputs) {
     const QImage window = WindowPicture(b);
     ASSERT_EQ(window.size(), QSize(900, 900));
     EXPECT_EQ(DifferingPixels(picture, window), 0) << JoinArgs(args);
+    ExpectCleanPanel(picture, window);
     EXPECT_EQ(Entries(), QStringList{"chart.png"}) << "nothing else left in the folder";
   }
 }
@@ -304,6 +331,55 @@ TEST_F(ChartPictureTest, FailureLeavesAnEarlierFileAsItWas) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(900, 900));
   EXPECT_EQ(Entries(), QStringList{"kept.png"});
+}
+
+TEST_F(ChartPictureTest, SvgAndPdfBesidePng) {
+  const std::string png = PathOf("c.png"), svg = PathOf("c.svg"), pdf = PathOf("c.pdf");
+  const std::vector<std::string> args = {"chart", "2020", "5",     "23", "13",    "女",
+                                         "--png", png,    "--svg", svg,  "--pdf", pdf};
+  const CliRun run = RunCli(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(900, 900));
+
+  // The SVG is XML whose texts hold the chart's texts: vector, not a picture of pixels.
+  QFile svgFile(QString::fromStdString(svg));
+  ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&svgFile);
+  QString texts;
+  int images = 0;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == QLatin1String("image")) ++images;
+    if (xml.isCharacters()) texts += xml.text();
+  }
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(images, 0);
+  for (const char* text : {"天虚(庙)", "紫微", "命宫", "2020年5月23日13点 女", "阳历年", "2020"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+
+  QFile pdfFile(QString::fromStdString(pdf));
+  ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
+  const QByteArray bytes = pdfFile.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF-")) << bytes.left(8).toStdString();
+  EXPECT_TRUE(bytes.contains("/FontFile") || bytes.contains("/FontDescriptor"))
+      << "the texts are set in an embedded font";
+  EXPECT_EQ(Entries(), (QStringList{"c.pdf", "c.png", "c.svg"}));
+}
+
+TEST_F(ChartPictureTest, SvgAndPdfFailuresAreOneLineAndLeaveNoFile) {
+  for (const char* option : {"--svg", "--pdf"}) {
+    for (const std::string& path : {PathOf("missing/c.x"), std::string()}) {
+      const std::vector<std::string> args = {"chart", "2020", "5", "23", "13", option, path};
+      const CliRun run = RunCli(args);
+      EXPECT_EQ(run.status, 2) << JoinArgs(args);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+      EXPECT_EQ(run.err.rfind(std::string("yaoyuan-cli: ") + option + ": cannot write", 0), 0u)
+          << run.err;
+    }
+  }
+  EXPECT_TRUE(Entries().isEmpty());
 }
 
 }  // namespace

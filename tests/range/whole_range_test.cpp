@@ -7,15 +7,17 @@
 //  - each day's lunar date: day 1 … 30, month 1 … 12, its text reads back as the same date;
 //  - from one civil day to the next the lunar day rises by one in the same month, or a month
 //    of 29 or 30 days ends and the next begins at day 1;
-//  - day 1 falls exactly on the civil days (Beijing time) of the new moons;
+//  - day 1 falls exactly on the civil days of the new moons (Beijing time, on the clock of the
+//    calendar model: Beijing local mean time before 1929 in the published calendar);
 //  - the solstices fall in 冬月 (month 11, not leap); from 冬月 to 冬月 there are 12 or 13
 //    months, numbered in order, with exactly one leap month — holding no principal term — in
 //    a 13-month year and none in a 12-month year;
 //  - every ChartStride()-th day (the hour and the sex rotating with the date) is also
 //    charted: the chart's properties (tests/range/chart_checks.hpp), and its lunar text must
 //    be the day's.
-// The sanitizer build walks every eighth lunar year only and charts fewer of its days. The
-// walk is split into contiguous chunks so that CTest spreads it over the machine's cores.
+// Both calendar models are walked. The sanitizer build walks every eighth lunar year only and
+// charts fewer of its days. The walk is split into contiguous chunks so that CTest spreads it
+// over the machine's cores.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fmt/format.h>
@@ -90,17 +93,24 @@ struct Day {
 
 class Checker {
  public:
+  explicit Checker(CalendarModel model) : model_(model) {}
+
+  // The civil day (its midnight) of a Beijing-time instant in the calendar of the model.
+  double CalendarDay(double beijing) const {
+    return DayStart(LunarCalendarReading(beijing, model_));
+  }
+
   // The chart of the day starting at jd, at the hour and sex the date selects.
   Yaoyuan Chart(double jd) {
     const auto f = JDE2Date(jd).Fields();
     const long index = std::lround(jd - FirstDay());
     const int hour = static_cast<int>(index % 25);
     const std::string_view sex = kSexes[index % 3];
-    Yaoyuan chart = NewYaoyuan(f.year, f.month, f.day, hour, sex);
+    Yaoyuan chart = NewYaoyuan(f.year, f.month, f.day, hour, sex, model_);
     ++charts_;
     if (const std::string fault = checks::CheckChart(chart, sex); !fault.empty()) {
-      Fault(fmt::format("NewYaoyuan({}, {}, {}, {}, \"{}\"): {}", f.year, f.month, f.day, hour, sex,
-                        fault));
+      Fault(fmt::format("{}: NewYaoyuan({}, {}, {}, {}, \"{}\"): {}", CalendarModelName(model_),
+                        f.year, f.month, f.day, hour, sex, fault));
     }
     return chart;
   }
@@ -109,7 +119,7 @@ class Checker {
   // ChartStride()-th day is charted too.
   LunarDate Lunar(double jd) {
     const auto f = JDE2Date(jd).Fields();
-    LunarDate lunar = GetLunar(f.year, f.month, f.day);
+    LunarDate lunar = GetLunar(f.year, f.month, f.day, model_);
     ++lunar_dates_;
     const auto reading = checks::ReadLunarText(lunar.text);
     if (lunar.day < 1 || lunar.day > 30 || lunar.month < 1 || lunar.month > 12 || !reading ||
@@ -146,9 +156,9 @@ class Checker {
   // The lunar year from the 冬月 that holds the winter solstice of year − 1 to the 冬月 that
   // holds the solstice of year, walked day by day from 30 days before the first solstice.
   void LunarYear(int year) {
-    const SolarTermTable terms = GetOneYearJQ(year - 1);
-    const double solstice0 = DayStart(terms[1]);
-    const double solstice1 = DayStart(terms[25]);
+    const SolarTermTable terms = GetOneYearJQ(year - 1, model_);
+    const double solstice0 = CalendarDay(terms[1]);
+    const double solstice1 = CalendarDay(terms[25]);
     const double from = std::max(FirstDay(), solstice0 - 30);
     const std::vector<Day> run = Walk(from, solstice1);
     const std::string label = fmt::format("the lunar year after the solstice of {}", year - 1);
@@ -158,7 +168,7 @@ class Checker {
     for (int a = year - 2; a <= year; ++a) {
       const NewMoonTable& moons = NewMoons(a);
       for (std::size_t k = 1; k < moons.size(); ++k)
-        new_moons.insert(DayStart(moons[k]));
+        new_moons.insert(CalendarDay(moons[k]));
     }
     for (const Day& d : run) {
       const bool new_moon = new_moons.count(d.jd) != 0;
@@ -198,7 +208,7 @@ class Checker {
       if (!leap) continue;
       ++leaps;
       for (std::size_t key = 3; key <= 23; key += 2) {
-        const double term = DayStart(terms[key]);
+        const double term = CalendarDay(terms[key]);
         if (term >= run[starts[k]].jd && term < run[starts[k + 1]].jd) {
           Fault(fmt::format("{}: the leap month {} holds the principal term of {}", label, cur.text,
                             DateText(term)));
@@ -211,7 +221,8 @@ class Checker {
   }
 
   void Fault(std::string text) {
-    if (faults_.size() < 25) faults_.push_back(std::move(text));
+    if (faults_.size() < 25)
+      faults_.push_back(std::string(CalendarModelName(model_)) + ": " + text);
     ++fault_count_;
   }
   long fault_count() const { return fault_count_; }
@@ -229,10 +240,13 @@ class Checker {
   // The new-moon table of a year, computed once per chunk (neighbouring years share them).
   const NewMoonTable& NewMoons(int year) {
     auto it = moon_tables_.find(year);
-    if (it == moon_tables_.end()) it = moon_tables_.emplace(year, GetOneYearMoon(year)).first;
+    if (it == moon_tables_.end()) {
+      it = moon_tables_.emplace(year, GetOneYearMoon(year, model_)).first;
+    }
     return it->second;
   }
 
+  CalendarModel model_;
   std::map<int, NewMoonTable> moon_tables_;
   long charts_ = 0;
   long lunar_dates_ = 0;
@@ -250,32 +264,52 @@ std::vector<int> WalkedYears() {
 
 // The days before the first walked lunar year and after the last: walked without a year's
 // structure (its 冬月 lies outside the range).
-std::array<std::pair<double, double>, 2> RangeEnds() {
-  const double first = DayStart(GetOneYearJQ(kFirstYear)[1]) - 30;
-  const double last = DayStart(GetOneYearJQ(kLastYear - 1)[25]);
+std::array<std::pair<double, double>, 2> RangeEnds(CalendarModel model) {
+  const auto day = [model](double beijing) {
+    return DayStart(LunarCalendarReading(beijing, model));
+  };
+  const double first = day(GetOneYearJQ(kFirstYear, model)[1]) - 30;
+  const double last = day(GetOneYearJQ(kLastYear - 1, model)[25]);
   return {{{FirstDay(), first}, {last, LastDay()}}};
 }
 
-class WholeRange : public ::testing::TestWithParam<int> {};
+class WholeRange : public ::testing::TestWithParam<std::tuple<CalendarModel, int>> {};
 
 TEST_P(WholeRange, EveryWalkedDayHoldsItsProperties) {
-  Checker checker;
+  const CalendarModel model = std::get<0>(GetParam());
+  Checker checker(model);
   const std::vector<int> years = WalkedYears();
-  const int chunk = GetParam();
+  const int chunk = std::get<1>(GetParam());
   const std::size_t first = years.size() * static_cast<std::size_t>(chunk) / kChunks;
   const std::size_t last = years.size() * static_cast<std::size_t>(chunk + 1) / kChunks;
   for (std::size_t i = first; i < last; ++i)
     checker.LunarYear(years[i]);
-  if (chunk == 0) checker.Walk(RangeEnds()[0].first, RangeEnds()[0].second);
-  if (chunk == kChunks - 1) checker.Walk(RangeEnds()[1].first, RangeEnds()[1].second);
+  const auto ends = RangeEnds(model);
+  if (chunk == 0) checker.Walk(ends[0].first, ends[0].second);
+  if (chunk == kChunks - 1) checker.Walk(ends[1].first, ends[1].second);
   std::cout << checker.Summary() << "\n";
   EXPECT_EQ(checker.fault_count(), 0) << checker.Report();
 }
 
-INSTANTIATE_TEST_SUITE_P(Chunks, WholeRange, ::testing::Range(0, kChunks));
+std::string ChunkName(const ::testing::TestParamInfo<std::tuple<CalendarModel, int>>& info) {
+  return fmt::format("{}{}", CalendarModelName(std::get<0>(info.param)), std::get<1>(info.param));
+}
 
-// How much of the range the walk covers (counted without computing anything else).
-TEST(WholeRangeCoverage, Report) {
+INSTANTIATE_TEST_SUITE_P(Chunks, WholeRange,
+                         ::testing::Combine(::testing::Values(CalendarModel::kClassic,
+                                                              CalendarModel::kPublished),
+                                            ::testing::Range(0, kChunks)),
+                         ChunkName);
+
+// How much of the range the walk covers (counted without computing anything else), in each
+// calendar model.
+class WholeRangeCoverage : public ::testing::TestWithParam<CalendarModel> {};
+
+TEST_P(WholeRangeCoverage, Report) {
+  const CalendarModel model = GetParam();
+  const auto day = [model](double beijing) {
+    return DayStart(LunarCalendarReading(beijing, model));
+  };
   const long total = DayCount();
   // Julian day numbers 1356174 (−999-01-01, Julian calendar) to 5373484 (9999-12-31).
   EXPECT_EQ(total, 5373484 - 1356174 + 1);
@@ -286,10 +320,10 @@ TEST(WholeRangeCoverage, Report) {
     }
   };
   for (int year : WalkedYears()) {
-    const SolarTermTable terms = GetOneYearJQ(year - 1);
-    mark(std::max(FirstDay(), DayStart(terms[1]) - 30), DayStart(terms[25]));
+    const SolarTermTable terms = GetOneYearJQ(year - 1, model);
+    mark(std::max(FirstDay(), day(terms[1]) - 30), day(terms[25]));
   }
-  for (const auto& [from, to] : RangeEnds())
+  for (const auto& [from, to] : RangeEnds(model))
     mark(from, to);
   long days = 0, charted = 0;
   for (std::size_t i = 0; i < walked.size(); ++i) {
@@ -297,13 +331,20 @@ TEST(WholeRangeCoverage, Report) {
     charted += walked[i] && static_cast<long>(i) % ChartStride() == 0;
   }
   std::cout << fmt::format(
-      "whole range of {} days: {} walked ({:.1f} %), {} of them charted ({:.1f} %), {} lunar "
+      "{}: whole range of {} days: {} walked ({:.1f} %), {} of them charted ({:.1f} %), {} lunar "
       "years\n",
-      total, days, 100.0 * static_cast<double>(days) / static_cast<double>(total), charted,
+      CalendarModelName(model), total, days,
+      100.0 * static_cast<double>(days) / static_cast<double>(total), charted,
       100.0 * static_cast<double>(charted) / static_cast<double>(total), WalkedYears().size());
 #if YAOYUAN_RANGE_THINNING == 1
   EXPECT_EQ(days, total) << "the walk misses days";
 #endif
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModels, WholeRangeCoverage,
+                         ::testing::Values(CalendarModel::kClassic, CalendarModel::kPublished),
+                         [](const ::testing::TestParamInfo<CalendarModel>& info) {
+                           return std::string(CalendarModelName(info.param));
+                         });
 
 }  // namespace

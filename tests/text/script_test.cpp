@@ -70,6 +70,10 @@ constexpr Form kForms[] = {
     {"曜垣", "曜垣"}, {"阳历", "陽曆"}, {"阳历年", "陽曆年"}, {"阳历月", "陽曆月"},
     {"阳历日", "陽曆日"}, {"阳历时", "陽曆時"}, {"性别", "性別"}, {"繁體", "繁體"},
     {"简体", "簡體"},
+    // Words of the window's messages.
+    {"农历", "農曆"}, {"公历", "公曆"}, {"儒略历", "儒略曆"}, {"格里历", "格里曆"}, {"改历", "改曆"},
+    {"历法", "曆法"}, {"复制", "複製"}, {"这个", "這個"}, {"只有", "只有"},
+    {"真太阳时", "真太陽時"}, {"平太阳时", "平太陽時"},
 };
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -122,6 +126,24 @@ TEST(TraditionalScript, WholeTextsConvertWordByWord) {
   }
 }
 
+TEST(TraditionalScript, TextsOutsideTheVocabularyTakeTheCustomaryForms) {
+  struct Case {
+    std::string_view hans, hant;
+  } const cases[] = {
+      {"请在前四个字符填数字", "請在前四個字符填數字"},
+      {"农历输入…", "農曆輸入…"},
+      {"公历1582年10月5日至14日不存在（改历时跳过）", "公曆1582年10月5日至14日不存在（改曆時跳過）"},
+      {"保存图片", "保存圖片"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToScript(c.hans, Script::kHant), c.hant) << c.hans;
+  }
+  // Input is read back only through the reviewed vocabulary: other Traditional characters
+  // stay as typed.
+  EXPECT_EQ(ToHans("請"), "請");
+  EXPECT_EQ(ToHans("農曆"), "农历");
+}
+
 TEST(TraditionalScript, ScriptNames) {
   EXPECT_EQ(yaoyuan::text::ParseScript("hans"), Script::kHans);
   EXPECT_EQ(yaoyuan::text::ParseScript("HANT"), Script::kHant);
@@ -155,9 +177,8 @@ TEST(TraditionalScript, TableIsWhatTheGeneratorMakesFromOpenCCsData) {
 // standard conversion word for word, except for the reviewed choices.
 TEST(TraditionalScript, AgreesWithOpenCCsStandardConversionButForTheReviewedChoices) {
   if (!std::filesystem::exists("/usr/bin/opencc")) GTEST_SKIP() << "no opencc command";
-  const std::map<std::string_view, std::string_view> reviewed = {{"丑", "醜"},
-                                                                 {"三台", "三臺"},
-                                                                 {"三台八座", "三臺八座"}};
+  const std::map<std::string_view, std::string_view> reviewed = {
+      {"丑", "醜"}, {"三台", "三臺"}, {"三台八座", "三臺八座"}, {"改历", "改歷"}};
   char pattern[] = "/tmp/yaoyuan_opencc_XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::filesystem::path dir = pattern;

@@ -38,12 +38,13 @@ struct LunarYear {
 LunarYear MakeLunarYear(int a, CalendarModel model) {
   SolarTermTable terms = yaoyuan::GetOneYearJQ(a, model);
   NewMoonTable moons = GetOneYearMoon(a, model);
-  const double w0 = terms[1];
-  const double w1 = terms[25];
+  // Instants and days on the calendar's own clock.
+  const double w0 = LunarCalendarReading(terms[1], model);
+  const double w1 = LunarCalendarReading(terms[25], model);
   for (double& v : terms)
-    v = DayStart(v);
+    v = DayStart(LunarCalendarReading(v, model));
   for (double& v : moons)
-    v = DayStart(v);
+    v = DayStart(LunarCalendarReading(v, model));
 
   // Month starts after the day of the first solstice and before the second instant. A new
   // moon on the solstice's own date has a day start before the instant and is not counted:
@@ -79,10 +80,12 @@ LunarYear MakeLunarYear(int a, CalendarModel model) {
 // is found from the first entry of this year's new-moon table).
 int ChooseTableYear(int year, int month, double e, CalendarModel model) {
   if (month <= 10) return year - 1;
-  const double s = yaoyuan::GetJQTime(year, 270, model) + kEightHours;
-  const double n1 =
-      TD2UT(CalcMoonS(year + 11.0 / 12.0 + 1.0 / 72.0, 0), false, model) + kEightHours;
-  const double n2 = TD2UT(CalcMoonS(year + 1, 0), false, model) + kEightHours;
+  const double s =
+      LunarCalendarReading(yaoyuan::GetJQTime(year, 270, model) + kEightHours, model);
+  const double n1 = LunarCalendarReading(
+      TD2UT(CalcMoonS(year + 11.0 / 12.0 + 1.0 / 72.0, 0), false, model) + kEightHours, model);
+  const double n2 =
+      LunarCalendarReading(TD2UT(CalcMoonS(year + 1, 0), false, model) + kEightHours, model);
   const double l = DayStart(n1);
   const double m = DayStart(n2);
   if ((l <= s && s < m && e <= l) || (m <= s && e < m)) return year - 1;

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// The picture module: the chart renderer behind one function, with a QGuiApplication on Qt's
+// offscreen platform (fonts need one), made for the call and gone after it.
+#include "cli/picture/picture_module.hpp"
+
+#include <cstdio>
+#include <type_traits>
+
+#include <QGuiApplication>
+#include <QString>
+#include <QtGlobal>
+
+#include "render/chart_export.hpp"
+#include "render/chart_render.hpp"
+
+namespace {
+
+// Qt's own notices (a missing runtime folder, a font fallback) are not the tool's messages:
+// only a fatal one is let through, so that stderr stays for the tool's one error line.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext& /*context*/,
+                     const QString& message) {
+  if (type == QtFatalMsg) fprintf(stderr, "yaoyuan-cli: Qt: %s\n", qUtf8Printable(message));
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) bool YaoyuanWriteChartPicture(
+    const yaoyuan::ChartScene* scene, int format, int scale, const char* path, std::string* why) {
+  qInstallMessageHandler(QuietQtMessages);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "yaoyuan-cli";
+  static char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
+  yaoyuan::UseChineseFont();
+  const auto pictureFormat = static_cast<yaoyuan::PictureFormat>(format);
+  *why = yaoyuan::WriteChartFile(QString::fromUtf8(path), pictureFormat, *scene,
+                                 yaoyuan::ChartDrawOptions{}, scale);
+  return why->empty();
+}
+
+static_assert(std::is_same_v<decltype(&YaoyuanWriteChartPicture), yaoyuan::cli::PictureFunction>);
