@@ -129,4 +129,5 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
 
+include(${CMAKE_CURRENT_LIST_DIR}/packaging_components.cmake)
 include(CPack)

@@ -28,10 +28,12 @@
 #include <string>
 #include <vector>
 
+#include "astro/constants.hpp"
+
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kArcsecPerRadian = 206264.80624709636;
+using yaoyuan::kArcsecondsPerRadian;
+using yaoyuan::kPi;
 constexpr std::array<std::size_t, 4> kKeptTerms = {442, 149, 34, 2};
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -63,7 +65,7 @@ double Arcsec(double degrees, double minutes, double seconds) {
 }
 
 Poly ArcsecToRadians(Poly p) {
-  return (1.0 / kArcsecPerRadian) * p;
+  return (1.0 / kArcsecondsPerRadian) * p;
 }
 
 // The arguments of the theory in radians.
@@ -98,9 +100,10 @@ Arguments MakeArguments() {
                            0.000011379};
 
   // Mean motions of perigee (i = 2) and node (i = 3): δWi⁽¹⁾ from the derivatives B′i,j.
-  const double nu = w1[1] / kArcsecPerRadian;
+  const double nu = w1[1] / kArcsecondsPerRadian;
   const auto delta_motion = [&](double wi1, const std::array<double, 5>& b) {
-    return (wi1 / kArcsecPerRadian / nu - (kM * b[0] + 2.0 * kAlpha / 3.0 * b[4])) * kDeltaW1_1 +
+    return (wi1 / kArcsecondsPerRadian / nu - (kM * b[0] + 2.0 * kAlpha / 3.0 * b[4])) *
+               kDeltaW1_1 +
            (b[0] + 2.0 * kAlpha / (3.0 * kM) * b[4]) * kDeltaT_1 +
            nu * (b[1] * kDeltaGamma + b[2] * kDeltaE + b[3] * kDeltaEp);
   };
@@ -181,7 +184,7 @@ void ReadMainProblem(const std::string& path, const Arguments& args, std::vector
   const int count = Count(lines[0], path);
   if (static_cast<int>(lines.size()) != count + 1) Fail(path + ": term count mismatch");
 
-  const double to_rad = 1.0 / kArcsecPerRadian;
+  const double to_rad = 1.0 / kArcsecondsPerRadian;
   const double d_nu = (0.55604 + kDeltaW1_1) * to_rad;
   const double d_gamma = (-0.08066 + kDeltaGamma) * to_rad;
   const double d_e = (0.01789 + kDeltaE) * to_rad;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "astro/constants.hpp"
 #include "astro/julian.hpp"
 #include "astro/moon.hpp"
 #include "astro/sun.hpp"
@@ -14,7 +15,6 @@ namespace yaoyuan {
 
 namespace {
 
-constexpr double kBeijing = 1.0 / 3.0;  // UT + 8 h, days
 // Slack for ΔT changing across a bound (under a second a day) and for rounding, days.
 constexpr double kSlack = 1e-5;
 // |Σ periodic + planetary corrections| of the closed-form new moon: the 25 amplitudes summed
@@ -78,8 +78,8 @@ double MoonClosedFormErrorBound(int tableYear) {
 }  // namespace detail
 
 Bounds Almanac::ToBeijing(double lo, double hi) const {
-  return {TD2UT(lo + kBeijing, false, model_) - kSlack,
-          TD2UT(hi + kBeijing, false, model_) + kSlack};
+  return {TD2UT(lo + kBeijingOffset, false, model_) - kSlack,
+          TD2UT(hi + kBeijingOffset, false, model_) + kSlack};
 }
 
 double DayStartOf(double v) {
@@ -146,7 +146,7 @@ bool Almanac::RefineMoon(int year, int index) {
   }
   // The exact entry, exactly as the year's new-moon table computes it.
   const double dynamical = refined ? CalcMoonSH(x, 0) : CalcMoonS(x, 0);
-  const double beijing = TD2UT(dynamical + 1.0 / 3.0, false, model_);
+  const double beijing = TD2UT(dynamical + kBeijingOffset, false, model_);
   state.bounds = {beijing, beijing};
   state.level = 2;
   ++exactMoons_;

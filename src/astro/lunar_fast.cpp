@@ -3,6 +3,7 @@
 #include <string>
 
 #include "astro/almanac.hpp"
+#include "astro/constants.hpp"
 #include "astro/julian.hpp"
 #include "astro/lazy_compare.hpp"
 #include "astro/lunar.hpp"
@@ -21,8 +22,6 @@ using lazy::Reading;
 // Instants on the lunar calendar's clock, and the days they fall on.
 using CalendarMoon = Reading<lazy::Moon>;
 using CalendarTerm = Reading<lazy::Term>;
-
-constexpr double kEightHours = 1.0 / 3.0;
 
 // The months of table year a, found lazily: M_j is the day start of new moon first − 1 + j.
 class LunarYear {
@@ -85,8 +84,8 @@ int ChooseTableYear(Almanac& almanac, int year, int month, double e) {
   const CalendarModel model = almanac.model();
   const CalendarTerm s{lazy::Term{&almanac, year, 1}, model};  // this year's winter solstice
   const double n1 =
-      TD2UT(CalcMoonS(year + 11.0 / 12.0 + 1.0 / 72.0, 0), false, model) + kEightHours;
-  const double n2 = TD2UT(CalcMoonS(year + 1, 0), false, model) + kEightHours;
+      TD2UT(CalcMoonS(year + 11.0 / 12.0 + 1.0 / 72.0, 0), false, model) + kBeijingOffset;
+  const double n2 = TD2UT(CalcMoonS(year + 1, 0), false, model) + kBeijingOffset;
   const Fixed l{DayStartOf(LunarCalendarReading(n1, model))};
   const Fixed m{DayStartOf(LunarCalendarReading(n2, model))};
   const bool before =

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "astro/constants.hpp"
 #include "astro/julian.hpp"
 #include "astro/lunar.hpp"
 #include "text/names.hpp"
@@ -28,8 +29,6 @@ constexpr double kMeanNewMoon2000 = 2451550.09766;
 // Mean tropical year, in days, and a December solstice: JDE 2451900.06 on 2000-12-21.
 constexpr double kTropicalYear = 365.242189;
 constexpr double kSolstice2000 = 2451900.06;
-// Beijing civil time is UT + 8 h.
-constexpr double kEightHours = 8.0 / 24.0;
 // More steps than a search from the estimate ever takes; only a calendar that contradicts
 // itself (no lunar dates far from the present) runs into it.
 constexpr int kMaxSteps = 40;
@@ -79,7 +78,7 @@ CivilTime EstimatedMiddle(int year, int month, bool leap) {
   const double afterSolstice = std::ceil((solstice - kMeanNewMoon2000) / kSynodicMonth);
   const double newMoon =
       kMeanNewMoon2000 + kSynodicMonth * (afterSolstice + 1 + (month - 1) + (leap ? 1 : 0));
-  return JDE2Date(newMoon + kEightHours + kSynodicMonth / 2);
+  return JDE2Date(newMoon + kBeijingOffset + kSynodicMonth / 2);
 }
 
 struct MonthSearch {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "astro/constants.hpp"
 #include "astro/julian.hpp"
 #include "astro/sun.hpp"
 #include "astro/tables/moon_tables.hpp"
@@ -15,9 +16,6 @@ namespace yaoyuan {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kArcsecPerRadian = 206264.80624709636;
-constexpr double kJ2000 = 2451545.0;
 constexpr double kDaysPerCentury = 36525.0;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -66,7 +64,7 @@ double MoonCalcNew(int row, double jde) {
   // Mean longitude W1 (radians, turned into arcseconds) and the general precession (″).
   double l = (3.81034409 + 8399.684730072 * t - 0.00003319 * t2 + 0.0000000311 * t3 -
               0.0000000002033 * t4) *
-                 kArcsecPerRadian +
+                 kArcsecondsPerRadian +
              (5028.792262 * t + 1.1124406 * t2 + 0.00007699 * t3 - 0.000023479 * t4 -
               0.0000000178 * t4 * t);
   // A fitted correction after the year 3000 (t in centuries from J2000).
@@ -76,7 +74,7 @@ double MoonCalcNew(int row, double jde) {
     l += SumSeries(series, t) * power;
     power *= t;
   }
-  return l / kArcsecPerRadian;
+  return l / kArcsecondsPerRadian;
 }
 
 double HMoonTrueLo(double jde) {
@@ -186,10 +184,33 @@ NewMoonTable GetOneYearMoon(double year, CalendarModel model) {
   for (int i = 1; i <= kMaxCandidates && key < kKeys; ++i) {
     const double x = start + (i - 1) / 12.5;  // steps of 0.08 year, a little under a lunation
     const double dynamical = refine ? CalcMoonSH(x, 0) : CalcMoonS(x, 0);
-    const double beijing = TD2UT(dynamical + 1.0 / 3.0, false, model);
+    const double beijing = TD2UT(dynamical + kBeijingOffset, false, model);
     if (key == 0 || beijing != table[key]) table[++key] = beijing;
   }
   return table;
+}
+
+// The new moons of a civil year, Beijing civil time. The table of the year before reaches
+// from before its winter solstice to past the next January; new moons from the first entry of
+// this year's own table on are taken from that table, as the lunar date of November and
+// December reads them.
+std::vector<double> NewMoonsOfYear(int year, CalendarModel model) {
+  const double year_start = JDECalc(year, 1, 1);
+  const double next_year_start = JDECalc(year + 1, 1, 1);
+  const NewMoonTable before = GetOneYearMoon(year - 1, model);
+  const NewMoonTable own = GetOneYearMoon(year, model);
+  constexpr double kHalfLunation = 14.7;  // days
+  std::vector<double> moons;
+  for (int i = 1; i <= 16; ++i) {
+    if (before[i] < own[1] - kHalfLunation && before[i] >= year_start &&
+        before[i] < next_year_start) {
+      moons.push_back(before[i]);
+    }
+  }
+  for (int i = 1; i <= 16; ++i) {
+    if (own[i] >= year_start && own[i] < next_year_start) moons.push_back(own[i]);
+  }
+  return moons;
 }
 
 }  // namespace yaoyuan

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include "astro/calendar_model.hpp"
 
@@ -34,5 +35,9 @@ double CalcMoonSH(double year, int phase);
 // 6000 on included). Refined by seeking for years after 3000. NaN entries for a year that is
 // not a number or lies millions of years away.
 NewMoonTable GetOneYearMoon(double year, CalendarModel model = kDefaultCalendar);
+// The new moons whose Beijing civil date lies in the civil year, in order (12 or 13), Beijing
+// civil Julian days: those of the table of the year before up to the first of the year's own
+// table, then the year's own table, as the lunar dates of the year read them.
+std::vector<double> NewMoonsOfYear(int year, CalendarModel model = kDefaultCalendar);
 
 }  // namespace yaoyuan

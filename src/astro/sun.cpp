@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "astro/constants.hpp"
 #include "astro/julian.hpp"
 #include "astro/longitude_sum.hpp"
 #include "astro/sun_fast.hpp"
@@ -19,10 +20,6 @@
 namespace yaoyuan {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kArcsecondsPerRadian = 206264.80624709636;
-constexpr double kJ2000 = 2451545.0;
 
 // The first term of one series (its largest), and the sum of the others, of A cos(φ + ω t).
 void SeriesSum(std::size_t begin, std::size_t end, double t, double& first, double& rest) {
@@ -136,7 +133,7 @@ int SolarTermLongitude(int key) {
 }
 
 double SolarTermJD(int year, int key, CalendarModel model) {
-  return GetJQTime(key == 1 ? year : year + 1, SolarTermLongitude(key), model) + 0.3333333333333333;
+  return GetJQTime(key == 1 ? year : year + 1, SolarTermLongitude(key), model) + kBeijingOffset;
 }
 
 }  // namespace yaoyuan

@@ -31,7 +31,7 @@ double HSunSeeLo(double jde);
 // std::domain_error or std::out_of_range for years so far out that the series overflow.
 double GetJQTime(int year, int longitude, CalendarModel model = kDefaultCalendar);
 // The 25 solar terms from the winter solstice of `year` to that of year + 1, Beijing civil
-// time (UT + 0.3333333333333333 day). Keys 2 … 25 are searched in year + 1.
+// time (UT + kBeijingOffset, 8 h). Keys 2 … 25 are searched in year + 1.
 SolarTermTable GetOneYearJQ(int year, CalendarModel model = kDefaultCalendar);
 
 // The apparent longitude of key 1 … 25 of a solar-term table, and one entry of the table of

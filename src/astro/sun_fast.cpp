@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/constants.hpp"
 #include "astro/fast_series.hpp"
 #include "astro/julian.hpp"
 #include "astro/longitude_sum.hpp"
@@ -16,9 +17,6 @@ namespace yaoyuan {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kArcsecondsPerRadian = 206264.80624709636;
-constexpr double kJ2000 = 2451545.0;
 constexpr double kDaysPerMillennium = 365250.0;
 
 // One series of the Earth table, its terms as three parallel arrays so that the loop over

@@ -43,8 +43,8 @@ BranchMap PlaceLimits(Way way, std::string_view mingGong, std::string_view shenG
   BranchMap map;
   if (way == Way::kNone) return map;
   const TextList order = way == Way::kForwardFromLife
-                             ? SortArr(mingGong, rings::List(rings::palaceRing))
-                             : ReSortArr(shenGong, rings::List(rings::palaceRing));
+                             ? SortArr(mingGong, rings::List(kPalaceBranches))
+                             : ReSortArr(shenGong, rings::List(kPalaceBranches));
   for (std::size_t k = 0; k < labels.size() && k < order.size(); ++k)
     map[order[k]] = labels[k];
   return map;

@@ -8,10 +8,6 @@
 
 namespace yaoyuan {
 
-G12 StarMaps::NewG12() const {
-  return GetG12(Zwmap, Mgmap, Tzmap, Dxmap, Xxmap, Tkmap, Txtymap, Stbzmap, Lcfgmap);
-}
-
 StarMaps PlaceStars(std::string_view yearPillar, std::string_view monthPillar,
                     std::string_view hourPillar, int lunarDay, std::string_view sex) {
   StarMaps s;

@@ -5,23 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "chart/g12.hpp"
-#include "ganzhi/pub.hpp"
+#include "chart/yaoyuan.hpp"
 
 namespace yaoyuan {
 
-// The life and body palaces and the ten branch maps of one chart.
-struct StarMaps {
-  std::string Mg;  // branch of the life palace
-  std::string Sg;  // branch of the body palace
-  BranchMap Zwmap, Tzmap, Mgmap, Sgmap, Tkmap, Txtymap, Dxmap, Xxmap, Stbzmap, Lcfgmap;
-
-  // GetG12 of the nine palace maps in the window's order: Zwmap, Mgmap, Tzmap, Dxmap,
-  // Xxmap, Tkmap, Txtymap, Stbzmap, Lcfgmap (Sgmap is never merged). Unmarked.
-  G12 NewG12() const;
-
-  friend bool operator==(const StarMaps&, const StarMaps&) = default;
-};
+// The star part of a chart record: the life and body palaces (Mg, Sg) and the ten branch maps
+// of a Yaoyuan, which PlaceStars fills, leaving the pillars and the lunar date empty.
+using StarMaps = Yaoyuan;
 
 // Places every star group: the twelve-star ring, 天哭 and 龙池/鳳阁 by the year pillar; the
 // 天杖 group, 天刑/天姚 and 三台/八座 by the month pillar (三台/八座 with the lunar day); the

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "chart/g12.hpp"
 #include "ganzhi/pub.hpp"
 
 namespace yaoyuan::rings {
@@ -12,10 +13,8 @@ namespace yaoyuan::rings {
 inline constexpr std::array<std::string_view, 12> monthBranches = {
     "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥", "子", "丑"};
 
-// The palace ring, forward from 亥: the ring of the life palace, the palace names, the body
-// palace and the limits.
-inline constexpr std::array<std::string_view, 12> palaceRing = {"亥", "子", "丑", "寅", "卯", "辰",
-                                                                "巳", "午", "未", "申", "酉", "戌"};
+// The palace ring, forward from 亥 (the ring of the life palace, the palace names, the body
+// palace and the limits), is kPalaceBranches (chart/g12.hpp), the order of the palaces.
 
 // A fresh list of a constant ring, for SortArr and ReSortArr.
 template <std::size_t N>

@@ -50,7 +50,7 @@ std::pair<BranchMap, std::string> GetTianZhangMap(std::string_view monthPillar) 
 
 std::string GetMingGongS(std::string_view tianZhang, std::string_view hourPillar) {
   // The life palace lies as many branches forward of 天杖 as 卯 lies forward of the hour.
-  const TextList fromHour = SortArr(GetZhiS(hourPillar), rings::List(rings::palaceRing));
+  const TextList fromHour = SortArr(GetZhiS(hourPillar), rings::List(kPalaceBranches));
   const TextList fromTianZhang = SortArr(tianZhang, fromHour);
   for (std::size_t i = 0; i < fromHour.size(); ++i) {
     if (EqualFold(fromHour[i], "卯")) return fromTianZhang[i];
@@ -59,7 +59,7 @@ std::string GetMingGongS(std::string_view tianZhang, std::string_view hourPillar
 }
 
 BranchMap GetMingGongMap(std::string_view mingGong) {
-  const TextList ring = ReSortArr(mingGong, rings::List(rings::palaceRing));
+  const TextList ring = ReSortArr(mingGong, rings::List(kPalaceBranches));
   BranchMap map;
   for (std::size_t k = 0; k < palaceNames.size() && k < ring.size(); ++k) {
     map[ring[k]] = palaceNames[k];
@@ -68,7 +68,7 @@ BranchMap GetMingGongMap(std::string_view mingGong) {
 }
 
 std::pair<std::string, BranchMap> GetShenGongMap(std::string_view tianZhang, int lunarDay) {
-  const TextList ring = ReSortArr(tianZhang, rings::List(rings::palaceRing));
+  const TextList ring = ReSortArr(tianZhang, rings::List(kPalaceBranches));
   // Two branches backward per five days, taken round the ring: day 30 asks for the
   // thirteenth entry, a full turn back to the 天杖 branch itself (as days 1 … 4).
   const int n = static_cast<int>(ring.size());

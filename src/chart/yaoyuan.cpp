@@ -21,25 +21,12 @@ Yaoyuan NewYaoyuan(int year, int month, int day, int hour, std::string_view sex,
 }
 
 Yaoyuan AssembleYaoyuan(const GanZhi& p, const LunarDate& lunar, std::string_view sex) {
-  StarMaps stars = PlaceStars(p.YGZ, p.MGZ, p.HGZ, lunar.day, sex);
-  Yaoyuan chart;
+  Yaoyuan chart = PlaceStars(p.YGZ, p.MGZ, p.HGZ, lunar.day, sex);
   chart.Ygz = p.YGZ;
   chart.Mgz = p.MGZ;
   chart.Dgz = p.DGZ;
   chart.Hgz = p.HGZ;
   chart.Moons = lunar.text;
-  chart.Mg = std::move(stars.Mg);
-  chart.Sg = std::move(stars.Sg);
-  chart.Mgmap = std::move(stars.Mgmap);
-  chart.Sgmap = std::move(stars.Sgmap);
-  chart.Zwmap = std::move(stars.Zwmap);
-  chart.Tzmap = std::move(stars.Tzmap);
-  chart.Tkmap = std::move(stars.Tkmap);
-  chart.Txtymap = std::move(stars.Txtymap);
-  chart.Dxmap = std::move(stars.Dxmap);
-  chart.Xxmap = std::move(stars.Xxmap);
-  chart.Stbzmap = std::move(stars.Stbzmap);
-  chart.Lcfgmap = std::move(stars.Lcfgmap);
   return chart;
 }
 

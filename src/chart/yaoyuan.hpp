@@ -12,6 +12,8 @@
 
 namespace yaoyuan {
 
+// The chart record: the pillars and the lunar date it was cast from, the life and body
+// palaces, and the ten branch maps of its stars, names and limits.
 struct Yaoyuan {
   std::string Ygz, Mgz, Dgz, Hgz;  // the four pillars
   std::string Moons;               // the lunar date as text
@@ -19,7 +21,8 @@ struct Yaoyuan {
   std::string Sg;                  // branch of the body palace
   BranchMap Mgmap, Sgmap, Zwmap, Tzmap, Tkmap, Txtymap, Dxmap, Xxmap, Stbzmap, Lcfgmap;
 
-  // GetG12 of the record's nine palace maps, in the window's order.
+  // GetG12 of the nine palace maps in the window's order: Zwmap, Mgmap, Tzmap, Dxmap, Xxmap,
+  // Tkmap, Txtymap, Stbzmap, Lcfgmap (Sgmap is never merged). Unmarked.
   G12 NewG12() const;
 
   friend bool operator==(const Yaoyuan&, const Yaoyuan&) = default;

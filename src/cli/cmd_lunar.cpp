@@ -53,29 +53,6 @@ void RunLunar(const LunarArgs& args) {
   }
 }
 
-// The new moons of a civil year, Beijing civil time. The table of the year before reaches
-// from before its winter solstice to past the next January; new moons from the first entry of
-// this year's own table on are taken from that table, as the lunar date of November and
-// December reads them.
-std::vector<double> NewMoonsOfYear(int year, CalendarModel model) {
-  const double year_start = JDECalc(year, 1, 1);
-  const double next_year_start = JDECalc(year + 1, 1, 1);
-  const NewMoonTable before = GetOneYearMoon(year - 1, model);
-  const NewMoonTable own = GetOneYearMoon(year, model);
-  constexpr double kHalfLunation = 14.7;  // days
-  std::vector<double> moons;
-  for (int i = 1; i <= 16; ++i) {
-    if (before[i] < own[1] - kHalfLunation && before[i] >= year_start &&
-        before[i] < next_year_start) {
-      moons.push_back(before[i]);
-    }
-  }
-  for (int i = 1; i <= 16; ++i) {
-    if (own[i] >= year_start && own[i] < next_year_start) moons.push_back(own[i]);
-  }
-  return moons;
-}
-
 void RunMoons(const MoonsArgs& args) {
   const int year = ParseInt("YEAR", args.year, -999, 9999);
   const std::vector<double> moons = NewMoonsOfYear(year, args.shared.calendar);

@@ -17,8 +17,14 @@ constexpr std::array<std::string_view, 15> kOtherWords = {
 
 std::vector<std::string_view> Collect() {
   std::vector<std::string_view> words;
+  // One push_back a word: g++ 12 at -O3 takes a range insert of these arrays for an
+  // overflow of the vector (a false -Wstringop-overflow of that compiler's inliner).
   const auto add = [&](auto&&... groups) {
-    (words.insert(words.end(), std::begin(groups), std::end(groups)), ...);
+    const auto addGroup = [&](const auto& group) {
+      for (std::string_view word : group)
+        words.push_back(word);
+    };
+    (addGroup(groups), ...);
   };
   add(kStems, kBranches, kZiWeiStars, kPalaceNames, kTianZhangGroup, kLunarMonths, kDigits,
       kTens, kSolarTerms, kOtherWords);

@@ -24,12 +24,31 @@ if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.
   echo "FAIL: cpack -G DEB failed" >&2
   exit 1
 fi
+# Two packages: the programs (yaoyuan) and the library for other programs (libyaoyuan-dev).
 debs=("$out"/*.deb)
-if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+if [ ${#debs[@]} -ne 2 ] || [ ! -f "$out/yaoyuan_${version}_$(dpkg --print-architecture).deb" ]; then
   echo "FAIL: cpack made ${#debs[@]} packages: ${debs[*]}" >&2
   exit 1
 fi
-deb=${debs[0]}
+deb=$out/yaoyuan_${version}_$(dpkg --print-architecture).deb
+dev=$out/libyaoyuan-dev_${version}_$(dpkg --print-architecture).deb
+if [ ! -f "$dev" ]; then
+  echo "FAIL: no libyaoyuan-dev package among ${debs[*]}" >&2
+  exit 1
+fi
+# The -dev package: headers, the library, the CMake package and the pkg-config file, and no
+# programs; the programs' package holds none of those.
+dev_files=$(dpkg-deb -c "$dev" | awk '{print $NF}')
+for pattern in '^./usr/include/yaoyuan/yaoyuan.hpp$' '^./usr/lib/.*libyaoyuan\.(a|so)$' \
+  '^./usr/lib/(.*/)?cmake/Yaoyuan/YaoyuanConfig.cmake$' \
+  '^./usr/lib/(.*/)?cmake/Yaoyuan/YaoyuanConfigVersion.cmake$' '^./usr/lib/.*pkgconfig/yaoyuan.pc$'; do
+  grep -qE "$pattern" <<<"$dev_files" || fail "libyaoyuan-dev lacks a file matching $pattern"
+done
+if grep -qE '^./usr/bin/' <<<"$dev_files"; then fail "libyaoyuan-dev holds programs"; fi
+[ "$(dpkg-deb -f "$dev" Section)" = libdevel ] || fail "libyaoyuan-dev is not in section libdevel"
+if dpkg-deb -c "$deb" | awk '{print $NF}' | grep -qE '^./usr/(include/|lib/.*libyaoyuan)'; then
+  fail "the yaoyuan package holds the library or its headers"
+fi
 
 ctl() { dpkg-deb -f "$deb" "$1"; }
 [ "$(ctl Package)" = yaoyuan ] || fail "Package is '$(ctl Package)'"

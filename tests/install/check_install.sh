@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and checks that what a desktop needs is there:
-# the programs in bin/, the menu entry and the icon in their freedesktop places, all usable.
+# Installs the programs (the install component `yaoyuan`; the library for other programs is
+# the component `dev`, checked by check_library.sh) into a temporary prefix and checks that
+# what a desktop needs is there: the programs in bin/, the menu entry and the icon in their
+# freedesktop places, all usable.
 set -uo pipefail
 cmake=$1 build=$2 source=$3 bindir=$4 datadir=$5 version=$6 with_window=$7
 
@@ -13,9 +15,10 @@ fail() {
 }
 
 unset DESTDIR
-if ! "$cmake" --install "$build" --prefix "$prefix" >"$prefix/.install.log" 2>&1; then
+if ! "$cmake" --install "$build" --prefix "$prefix" --component yaoyuan \
+  >"$prefix/.install.log" 2>&1; then
   cat "$prefix/.install.log" >&2
-  fail "cmake --install $build --prefix $prefix failed"
+  fail "cmake --install $build --prefix $prefix --component yaoyuan failed"
   exit 1
 fi
 

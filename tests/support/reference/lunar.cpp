@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 
+#include "astro/almanac.hpp"
+#include "astro/constants.hpp"
 #include "astro/julian.hpp"
 #include "astro/lunar.hpp"
 #include "astro/moon.hpp"
@@ -15,14 +17,6 @@
 namespace yaoyuan::reference {
 
 namespace {
-
-constexpr double kEightHours = 1.0 / 3.0;  // days: Beijing civil time is UT + 8 h
-
-// Julian day of the midnight that begins the civil day of a Beijing-time instant.
-double DayStart(double v) {
-  const double whole = std::floor(v);
-  return v - whole > 0.5 ? whole + 0.5 : whole - 0.5;
-}
 
 // The months of table year a: M[0] is the first day of the 冬月 that holds a's winter
 // solstice, M[n] the first day of the next 冬月 (n = 12 or 13), all Beijing day starts.
@@ -42,9 +36,9 @@ LunarYear MakeLunarYear(int a, CalendarModel model) {
   const double w0 = LunarCalendarReading(terms[1], model);
   const double w1 = LunarCalendarReading(terms[25], model);
   for (double& v : terms)
-    v = DayStart(LunarCalendarReading(v, model));
+    v = DayStartOf(LunarCalendarReading(v, model));
   for (double& v : moons)
-    v = DayStart(LunarCalendarReading(v, model));
+    v = DayStartOf(LunarCalendarReading(v, model));
 
   // Month starts after the day of the first solstice and before the second instant. A new
   // moon on the solstice's own date has a day start before the instant and is not counted:
@@ -81,13 +75,13 @@ LunarYear MakeLunarYear(int a, CalendarModel model) {
 int ChooseTableYear(int year, int month, double e, CalendarModel model) {
   if (month <= 10) return year - 1;
   const double s =
-      LunarCalendarReading(yaoyuan::GetJQTime(year, 270, model) + kEightHours, model);
+      LunarCalendarReading(yaoyuan::GetJQTime(year, 270, model) + kBeijingOffset, model);
   const double n1 = LunarCalendarReading(
-      TD2UT(CalcMoonS(year + 11.0 / 12.0 + 1.0 / 72.0, 0), false, model) + kEightHours, model);
+      TD2UT(CalcMoonS(year + 11.0 / 12.0 + 1.0 / 72.0, 0), false, model) + kBeijingOffset, model);
   const double n2 =
-      LunarCalendarReading(TD2UT(CalcMoonS(year + 1, 0), false, model) + kEightHours, model);
-  const double l = DayStart(n1);
-  const double m = DayStart(n2);
+      LunarCalendarReading(TD2UT(CalcMoonS(year + 1, 0), false, model) + kBeijingOffset, model);
+  const double l = DayStartOf(n1);
+  const double m = DayStartOf(n2);
   if ((l <= s && s < m && e <= l) || (m <= s && e < m)) return year - 1;
   return year;
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "astro/constants.hpp"
 #include "astro/julian.hpp"
 #include "astro/sun.hpp"
 #include "astro/sun_fast.hpp"
@@ -54,7 +55,7 @@ SolarTermTable GetOneYearJQ(int year, CalendarModel model) {
   for (int key = 1; key <= 25; ++key) {
     const int longitude = SolarTermLongitude(key);
     table[key] =
-        reference::GetJQTime(key == 1 ? year : year + 1, longitude, model) + 0.3333333333333333;
+        reference::GetJQTime(key == 1 ? year : year + 1, longitude, model) + kBeijingOffset;
   }
   return table;
 }
