@@ -37,6 +37,15 @@ if(TARGET fmt::fmt)
     list(APPEND yaoyuan_deb_depends "libfmt${fmt_VERSION_MAJOR} (>= ${fmt_VERSION})")
   endif()
 endif()
+# Zones: date/tz reads the system's tz database.
+find_package(date QUIET)
+if(TARGET date::date-tz)
+  get_target_property(yaoyuan_date_type date::date-tz TYPE)
+  if(yaoyuan_date_type STREQUAL "SHARED_LIBRARY")
+    list(APPEND yaoyuan_deb_depends "libdate-tz3 (>= ${date_VERSION})")
+  endif()
+endif()
+list(APPEND yaoyuan_deb_depends "tzdata")
 # With the GUI on, Qt is used by the window and by whatever else links the window's code (the
 # command-line tool's chart picture).
 if(YAOYUAN_GUI)

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ ninja-build pkgconf dpkg-dev ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev libfmt-dev
+  libcli11-dev nlohmann-json3-dev libfmt-dev libhowardhinnant-date-dev tzdata
   qt6-base-dev qt6-svg-dev fonts-wqy-microhei
   xvfb x11-utils xauth desktop-file-utils
   clang-14 libclang-rt-14-dev

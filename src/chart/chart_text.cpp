@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "astro/almanac.hpp"
+#include "ganzhi/birth_moment.hpp"
 #include "text/names.hpp"
 
 namespace yaoyuan {
@@ -31,16 +32,38 @@ ChartView BuildChartView(Almanac& almanac, int year, int month, int day, int hou
   return view;
 }
 
+ChartView BuildChartView(Almanac& almanac, const BirthMoment& birth, std::string_view sex,
+                         const BirthCaption& caption) {
+  ChartView view;
+  std::tie(view.record, view.lunar) = NewYaoyuanAndLunar(almanac, birth, sex);
+  view.palaces = view.record.NewG12();
+  view.palaces.G12Miao();
+  for (std::size_t i = 0; i < view.texts.size(); ++i) {
+    view.texts[i] = PalaceText(view.palaces.At(i));
+  }
+  view.centre = CentreText(caption, sex, view.record);
+  return view;
+}
+
 std::string CentreText(int year, int month, int day, int hour, std::string_view sex,
                        const Yaoyuan& chart) {
   using std::to_string;
   const auto word = [](std::string_view w) { return std::string(w); };
-  std::string text;
   // "%d年%d月%d日%d点 %s": with no sex the line ends in "点 ".
-  text += to_string(year) + word(text::kYear) + to_string(month) + word(text::kMonth) +
-          to_string(day) + word(text::kDay) + to_string(hour) + word(text::kOClock) + " " +
-          std::string(sex);
+  return CentreText({to_string(year) + word(text::kYear) + to_string(month) + word(text::kMonth) +
+                         to_string(day) + word(text::kDay) + to_string(hour) + word(text::kOClock),
+                     {}},
+                    sex, chart);
+}
+
+std::string CentreText(const BirthCaption& caption, std::string_view sex, const Yaoyuan& chart) {
+  const auto word = [](std::string_view w) { return std::string(w); };
+  std::string text = caption.moment + " " + std::string(sex);
   text += "\n";
+  for (const std::string& line : caption.readings) {
+    text += line;
+    text += "\n";
+  }
   text += chart.Ygz + word(text::kYear) + chart.Mgz + word(text::kMonth) + chart.Dgz +
           word(text::kDay) + chart.Hgz + word(text::kHour);
   text += "\n";
@@ -69,13 +92,16 @@ ChartView InScript(ChartView view, text::Script script) {
   if (script == text::Script::kHans) return view;
   const auto convert = [script](std::string& s) { s = text::ToScript(s, script); };
   Yaoyuan& r = view.record;
-  for (std::string* s : {&r.Ygz, &r.Mgz, &r.Dgz, &r.Hgz, &r.Moons, &r.Mg, &r.Sg}) convert(*s);
+  for (std::string* s : {&r.Ygz, &r.Mgz, &r.Dgz, &r.Hgz, &r.Moons, &r.Mg, &r.Sg})
+    convert(*s);
   for (BranchMap* map : {&r.Mgmap, &r.Sgmap, &r.Zwmap, &r.Tzmap, &r.Tkmap, &r.Txtymap, &r.Dxmap,
                          &r.Xxmap, &r.Stbzmap, &r.Lcfgmap}) {
-    for (auto& entry : *map) convert(entry.second);
+    for (auto& entry : *map)
+      convert(entry.second);
   }
   for (std::size_t i = 0; i < view.texts.size(); ++i) {
-    for (std::string& entry : view.palaces.At(i)) convert(entry);
+    for (std::string& entry : view.palaces.At(i))
+      convert(entry);
     convert(view.texts[i]);
   }
   convert(view.centre);
@@ -102,13 +128,14 @@ std::string LegendText() {
     return text + "\n";
   };
   // One line per map of a palace list, in the order the entries stand in it.
-  std::string legend = line(text::kZiWeiStars) + line(text::kPalaceNames) +
-                       line(text::kTianZhangGroup);
+  std::string legend =
+      line(text::kZiWeiStars) + line(text::kPalaceNames) + line(text::kTianZhangGroup);
   legend += line(std::array{text::kFourLines, text::kDecade});
   legend += line(std::array{text::kFiveLines, text::kMinorLimit});
   const auto pair = [](std::string_view a, std::string_view b) { return std::string(a) += b; };
-  legend += line(std::array{std::string(text::kTianKu), pair(text::kTianXing, text::kTianYao),
-                            pair(text::kSanTai, text::kBaZuo), pair(text::kLongChi, text::kFengGe)});
+  legend +=
+      line(std::array{std::string(text::kTianKu), pair(text::kTianXing, text::kTianYao),
+                      pair(text::kSanTai, text::kBaZuo), pair(text::kLongChi, text::kFengGe)});
   legend += "\n";
   legend += std::string(text::kDownload) + " " + std::string(kDownloadAddress);
   return legend;

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "astro/lunar.hpp"
 #include "chart/g12.hpp"
@@ -27,6 +28,22 @@ ChartView BuildChartView(int year, int month, int day, int hour, std::string_vie
 // The same on an almanac kept across charts (a batch); results are identical.
 ChartView BuildChartView(Almanac& almanac, int year, int month, int day, int hour,
                          std::string_view sex);
+
+struct BirthMoment;
+// How the centre text names a birth reading: its first line (the reading typed, e.g.
+// "1990年7月1日12点30分"; the sex follows it) and the lines after it that name the readings used
+// (e.g. "真太阳时 1990年7月1日9点47分").
+struct BirthCaption {
+  std::string moment;
+  std::vector<std::string> readings;
+};
+// The chart of a birth moment with its caption; with BeijingBirthMoment(y, m, d, h) and the
+// caption {"y年m月d日h点", {}} it is BuildChartView(almanac, y, m, d, h, sex) exactly.
+ChartView BuildChartView(Almanac& almanac, const BirthMoment& birth, std::string_view sex,
+                         const BirthCaption& caption);
+// The centre text with a caption: caption.moment and the sex, then one line per reading, then
+// the pillars, the lunar date and the palaces as CentreText gives them.
+std::string CentreText(const BirthCaption& caption, std::string_view sex, const Yaoyuan& chart);
 
 // The centre text: the birth moment and sex, the four pillars, the lunar date, a blank line,
 // the life and body palaces.

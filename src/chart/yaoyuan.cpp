@@ -7,6 +7,7 @@
 #include "astro/almanac.hpp"
 #include "astro/lunar.hpp"
 #include "chart/place.hpp"
+#include "ganzhi/birth_moment.hpp"
 #include "ganzhi/gz.hpp"
 
 namespace yaoyuan {
@@ -41,6 +42,15 @@ std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(Almanac& almanac, int year, int
   const GanZhi p = NewGanZhi(almanac, year, month, day, hour);
   // The lunar date of the typed civil date: hour 24 does not move it.
   LunarDate lunar = GetLunar(almanac, year, month, day);
+  Yaoyuan chart = AssembleYaoyuan(p, lunar, sex);
+  return {std::move(chart), std::move(lunar)};
+}
+
+std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(Almanac& almanac, const BirthMoment& birth,
+                                                 std::string_view sex) {
+  const GanZhi p = NewGanZhi(almanac, birth);
+  const PillarDay local = PillarDayOf(birth);
+  LunarDate lunar = GetLunar(almanac, local.year, local.month, local.day);
   Yaoyuan chart = AssembleYaoyuan(p, lunar, sex);
   return {std::move(chart), std::move(lunar)};
 }

@@ -44,6 +44,13 @@ class Almanac;
 std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(Almanac& almanac, int year, int month, int day,
                                                  int hour, std::string_view sex);
 
+struct BirthMoment;
+// The chart of a birth moment (an instant and the local reading of the birthplace; see
+// ganzhi/birth_moment.hpp): the lunar date is that of the moment's PillarDayOf. For
+// BeijingBirthMoment(y, m, d, h) this is NewYaoyuanAndLunar(almanac, y, m, d, h, sex).
+std::pair<Yaoyuan, LunarDate> NewYaoyuanAndLunar(Almanac& almanac, const BirthMoment& birth,
+                                                 std::string_view sex);
+
 // The record from the four pillars and the lunar date: every star group from the pillars, the
 // lunar day and the sex, placed exactly as `yaoyuan-cli place` places them.
 Yaoyuan AssembleYaoyuan(const GanZhi& pillars, const LunarDate& lunar, std::string_view sex);

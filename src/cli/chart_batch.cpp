@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "astro/almanac.hpp"
+#include "cli/birth_options.hpp"
 #include "cli/chart_output.hpp"
 #include "cli/common.hpp"
 #include "cli/json_output.hpp"
@@ -37,7 +38,7 @@ std::vector<std::string> Fields(const std::string& line) {
 }
 
 // The chart of one line, or the reason it has none.
-nlohmann::ordered_json LineChart(Almanac& almanac, std::string line) {
+nlohmann::ordered_json LineChart(Almanac& almanac, const BirthSetting& setting, std::string line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   const std::vector<std::string> f = Fields(line);
   if (f.size() < 4 || f.size() > 5) {
@@ -46,6 +47,11 @@ nlohmann::ordered_json LineChart(Almanac& almanac, std::string line) {
   }
   const BirthInput input = ParseBirthInput(f[0], f[1], f[2], f[3], f.size() == 5 ? f[4] : "");
   if (almanac.size() > kAlmanacLimit) almanac.clear();
+  if (!setting.plain() || input.minute >= 0) {
+    const ResolvedBirth birth = setting.Resolve(input.year, input.month, input.day, input.hourText);
+    const ChartView view = BuildChartView(almanac, birth.moment, input.sex, birth.caption);
+    return ChartJson(input, view, &birth);
+  }
   const ChartView view =
       BuildChartView(almanac, input.year, input.month, input.day, input.hour, input.sex);
   return ChartJson(input, view);
@@ -53,7 +59,9 @@ nlohmann::ordered_json LineChart(Almanac& almanac, std::string line) {
 
 }  // namespace
 
-void RunChartBatch(const std::string& path, CalendarModel model, text::Script script, bool ascii) {
+void RunChartBatch(const std::string& path, CalendarModel model, text::Script script,
+                   const BirthOptions& birth, bool ascii) {
+  const BirthSetting setting(birth, model);
   std::ifstream file;
   std::istream* in = &std::cin;
   if (path != "-") {
@@ -67,7 +75,7 @@ void RunChartBatch(const std::string& path, CalendarModel model, text::Script sc
   for (long number = 1; std::getline(*in, line); ++number) {
     nlohmann::ordered_json out;
     try {
-      out = LineChart(almanac, line);
+      out = LineChart(almanac, setting, line);
     } catch (const UsageError& e) {
       out = nlohmann::ordered_json::object();
       out["error"] = e.what();

@@ -9,6 +9,10 @@
 #include "chart/chart_text.hpp"
 #include "chart/year_limits.hpp"
 
+namespace yaoyuan {
+struct ResolvedBirth;
+}
+
 namespace yaoyuan::cli {
 
 // A checked birth moment and sex, as typed.
@@ -17,11 +21,14 @@ struct BirthInput {
   int month = 1;
   int day = 1;
   int hour = 0;
-  std::string sex;  // "男", "女" or ""
+  int minute = -1;       // 0 … 59, or −1 when the hour was typed alone
+  std::string hourText;  // the hour as typed ("13" or "13:05")
+  std::string sex;       // "男", "女" or ""
 };
 
 // Reads and checks the arguments: a date that exists in its calendar (year −999 … 9999), an
-// hour 0 … 24 and a sex 男, 女 or "" (omitted). Throws UsageError naming the problem.
+// hour 0 … 24 or HOUR:MIN (00:00 … 23:59) and a sex 男, 女 or "" (omitted). Throws UsageError
+// naming the problem.
 BirthInput ParseBirthInput(std::string_view year, std::string_view month, std::string_view day,
                            std::string_view hour, std::string_view sex = "");
 
@@ -31,7 +38,10 @@ nlohmann::ordered_json PillarsJson(const std::string& year, const std::string& m
 
 // The chart as one JSON object: input, pillars, lunar date, life and body palaces, the
 // twelve marked palace lists 亥 … 戌 and the centre text.
-nlohmann::ordered_json ChartJson(const BirthInput& input, const ChartView& view);
+// With a birth reading placed in time (zone, longitude, minutes or the 子-hour rule), the input
+// also shows the minute and the object gains "birth" after "input" (see BirthJson).
+nlohmann::ordered_json ChartJson(const BirthInput& input, const ChartView& view,
+                                 const ResolvedBirth* birth = nullptr);
 
 // "year_reading" of a chart: {"year", "pillar", "age", "decade": {"branch", "palace",
 // "range"}, "minor": {"branch", "palace"}, "year_palace": {"branch", "palace"}}, each palace

@@ -1,5 +1,6 @@
-// yaoyuan-cli chart [--lunar] YEAR MONTH DAY [--leap] HOUR [SEX] [--json | --list]
-// [--png FILE [--scale N]] [--svg FILE] [--pdf FILE]: the chart as the window shows it.
+// yaoyuan-cli chart [--lunar] YEAR MONTH DAY [--leap] HOUR[:MIN] [SEX] [--json | --list]
+// [--png FILE [--scale N]] [--svg FILE] [--pdf FILE] [--tz ZONE] [--longitude L] …: the chart
+// as the window shows it.
 #include <CLI/CLI.hpp>
 #include <cstddef>
 #include <iostream>
@@ -9,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "astro/almanac.hpp"
 #include "chart/chart_square.hpp"
 #include "chart/g12.hpp"
+#include "cli/birth_options.hpp"
 #include "cli/chart_batch.hpp"
 #include "cli/chart_output.hpp"
 #include "cli/chart_picture.hpp"
@@ -29,7 +32,15 @@ BirthInput ParseBirthInput(std::string_view year, std::string_view month, std::s
   input.month = ParseInt("MONTH", month, 1, 12);
   input.day = ParseInt("DAY", day, 1, 31);
   CheckCivilDate(input.year, input.month, input.day);
-  input.hour = ParseInt("HOUR", hour, 0, 24);
+  if (hour.find(':') == std::string_view::npos) {
+    input.hour = ParseInt("HOUR", hour, 0, 24);
+  } else {
+    const Checked<HourMinute> hm = ParseHourMinute(hour);
+    if (!hm) throw UsageError(hm.message);
+    input.hour = hm.value->hour;
+    input.minute = hm.value->minute;
+  }
+  input.hourText = std::string(hour);
   input.sex = ParseSex(sex);
   return input;
 }
@@ -44,7 +55,8 @@ nlohmann::ordered_json PillarsJson(const std::string& year, const std::string& m
   return pillars;
 }
 
-nlohmann::ordered_json ChartJson(const BirthInput& input, const ChartView& view) {
+nlohmann::ordered_json ChartJson(const BirthInput& input, const ChartView& view,
+                                 const ResolvedBirth* birth) {
   const Yaoyuan& chart = view.record;
   nlohmann::ordered_json out;
   out["input"] = {{"year", input.year},
@@ -52,6 +64,10 @@ nlohmann::ordered_json ChartJson(const BirthInput& input, const ChartView& view)
                   {"day", input.day},
                   {"hour", input.hour},
                   {"sex", input.sex}};
+  if (birth != nullptr) {
+    if (input.minute >= 0) out["input"]["minute"] = input.minute;
+    out["birth"] = BirthJson(*birth);
+  }
   out["pillars"] = PillarsJson(chart.Ygz, chart.Mgz, chart.Dgz, chart.Hgz);
   out["lunar"] = {{"month", view.lunar.month},
                   {"day", view.lunar.day},
@@ -125,6 +141,7 @@ struct ChartArgs {
   CLI::Option* yearOption = nullptr;
   std::vector<CLI::Option*> moment;  // YEAR MONTH DAY HOUR SEX
   SharedOptions shared;
+  BirthOptions birth;
 };
 
 // The birth moment typed, or the civil date of the lunar date typed.
@@ -151,7 +168,8 @@ void RunChart(const ChartArgs& args) {
           "--batch: prints one JSON object per line; --list, --lunar, --leap, "
           "--png, --svg, --pdf, --scale and --year do not go with it");
     }
-    RunChartBatch(args.batch, args.shared.calendar, args.shared.script, args.shared.ascii);
+    RunChartBatch(args.batch, args.shared.calendar, args.shared.script, args.birth,
+                  args.shared.ascii);
     return;
   }
   for (std::size_t i = 0; i + 1 < args.moment.size(); ++i) {
@@ -184,8 +202,17 @@ void RunChart(const ChartArgs& args) {
   std::optional<int> readingYear;
   if (args.yearOption->count() > 0) readingYear = ParseReadingYear("--year", args.year_reading);
   const BirthInput input = ChartInput(args);
-  ChartView view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex,
-                                  args.shared.calendar);
+  const BirthSetting setting(args.birth, args.shared.calendar);
+  std::optional<ResolvedBirth> birth;
+  ChartView view;
+  if (!setting.plain() || input.minute >= 0) {
+    birth = setting.Resolve(input.year, input.month, input.day, input.hourText);
+    Almanac almanac(args.shared.calendar);
+    view = BuildChartView(almanac, birth->moment, input.sex, birth->caption);
+  } else {
+    view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex,
+                          args.shared.calendar);
+  }
   std::optional<YearLimits> reading;
   if (readingYear) reading = ReadYear(view.record, input.year, *readingYear);
   if (picture) {
@@ -200,7 +227,7 @@ void RunChart(const ChartArgs& args) {
     WriteChartPictures(scene, {args.png, args.svg, args.pdf, scale});
   }
   if (args.json) {
-    nlohmann::ordered_json out = ChartJson(input, view);
+    nlohmann::ordered_json out = ChartJson(input, view, birth ? &*birth : nullptr);
     if (reading) out["year_reading"] = YearLimitsJson(*reading);
     std::cout << args.shared.Json(WithSchema(out).dump()) << '\n';
     return;
@@ -220,7 +247,8 @@ void AddChartCommand(CLI::App& app) {
   auto args = std::make_shared<ChartArgs>();
   CLI::App* cmd = app.add_subcommand(
       "chart",
-      "The whole chart of a birth moment (Beijing civil time), as the window shows it: the "
+      "The whole chart of a birth moment (Beijing civil time, or a named zone), as the window "
+      "shows it: the "
       "square of twelve boxes, a listing, JSON or the window's picture");
   // The moment's arguments are required unless --batch gives the moments.
   args->moment = {
@@ -230,8 +258,9 @@ void AddChartCommand(CLI::App& app) {
           ->type_name("INT"),
       cmd->add_option("MONTH", args->month, "Month 1 … 12")->type_name("INT"),
       cmd->add_option("DAY", args->day, "Day of the month")->type_name("INT"),
-      cmd->add_option("HOUR", args->hour, "Hour 0 … 24 (24 is the 子 hour of the same date)")
-          ->type_name("INT"),
+      cmd->add_option("HOUR", args->hour,
+                      "Hour 0 … 24 (24 is the 子 hour of the same date), or HOUR:MIN")
+          ->type_name("HOUR[:MIN]"),
       cmd->add_option("SEX", args->sex, "男 or 女 (omitted: no decades or minor limits)")
           ->type_name("SEX"),
   };
@@ -263,7 +292,8 @@ void AddChartCommand(CLI::App& app) {
   args->batchOption = cmd->add_option(
       "--batch", args->batch,
       "Chart every line of FILE (- for standard input), one moment a line as YEAR MONTH DAY "
-      "HOUR [SEX]: one JSON object per line, {\"error\":…,\"line\":N} for a bad one");
+      "HOUR[:MIN] [SEX] (--tz, --longitude, --solar-time, --fold and --zi apply to every "
+      "line): one JSON object per line, {\"error\":…,\"line\":N} for a bad one");
   args->batchOption->type_name("FILE");
   args->yearOption = cmd->add_option(
       "--year", args->year_reading,
@@ -272,6 +302,8 @@ void AddChartCommand(CLI::App& app) {
       "a line in the centre text");
   args->yearOption->type_name("Y");
   AddSharedOptions(*cmd, args->shared);
+  AddBirthOptions(*cmd, args->birth);
+  cmd->footer(kBirthRules);
   cmd->callback([args]() { RunChart(*args); });
 }
 

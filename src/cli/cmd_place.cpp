@@ -93,6 +93,21 @@ void AddPlaceCommand(CLI::App& app) {
   place->add_option("SEX", args->sex, "男 or 女; omitted: no decades or minor limits")
       ->type_name("SEX");
   place->add_flag("--json", args->json, "print one JSON object");
+  // A zone or a place belongs to a birth moment, which place does not take: say so rather
+  // than place the stars as if it applied.
+  for (const char* option : {"--tz", "--longitude"}) {
+    place
+        ->add_option_function<std::string>(
+            option,
+            [option](const std::string&) {
+              throw UsageError(fmt::format(
+                  "{}: place takes pillars and a lunar day, not a birth moment; give the "
+                  "moment to chart or pillars with {}",
+                  option, option));
+            },
+            "not taken: the pillars already fix the chart (chart and pillars take it)")
+        ->group("");
+  }
   AddSharedOptions(*place, args->shared);
   place->callback([args] { RunPlace(*args); });
 }

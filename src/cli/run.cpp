@@ -81,6 +81,7 @@ int RunCli(int argc, char** argv) {
   AddTermsCommand(app);
   AddLunarCommands(app);
   AddSolarCommand(app);
+  AddSolarTimeCommand(app);
   AddPillarsCommand(app);
   AddChartCommand(app);
   AddLimitsCommand(app);

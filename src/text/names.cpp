@@ -12,7 +12,7 @@ namespace {
 // the words of the window's messages whose characters change with their context (calendar
 // words take 曆, not 歷).
 constexpr std::array<std::string_view, 15> kOtherWords = {
-    "天刑天姚", "三台八座", "龙池鳳阁", "阳历", "农历", "公历", "儒略历", "格里历",
+    "天刑天姚", "三台八座", "龙池鳳阁", "阳历", "农历", "公历",     "儒略历",  "格里历",
     "改历",     "历法",     "复制",     "这个", "只有", "真太阳时", "平太阳时"};
 
 std::vector<std::string_view> Collect() {
@@ -26,14 +26,58 @@ std::vector<std::string_view> Collect() {
     };
     (addGroup(groups), ...);
   };
-  add(kStems, kBranches, kZiWeiStars, kPalaceNames, kTianZhangGroup, kLunarMonths, kDigits,
-      kTens, kSolarTerms, kOtherWords);
-  for (std::string_view word :
-       {kMale, kFemale, kLifePalace, kBodyPalace, kTianKu, kTianXing, kTianYao, kSanTai, kBaZuo,
-        kLongChi, kFengGe, kMiao, kLe, kWang, kLeap, kChuShi, kErShi, kYear, kMonth, kDay,
-        kOClock, kHour, kDecade, kMinorLimit, kFourLines, kFiveLines, kDownload, kYearPalace,
-        kNominalAge, kNone, kDecadeTag, kMinorTag, kYearTag, kTitle, kSolarYear, kSolarMonth,
-        kSolarDay, kSolarHour, kSex, kTraditionalScript, kSimplifiedScript}) {
+  add(kStems, kBranches, kZiWeiStars, kPalaceNames, kTianZhangGroup, kLunarMonths, kDigits, kTens,
+      kSolarTerms, kOtherWords);
+  for (std::string_view word : {kMale,
+                                kFemale,
+                                kLifePalace,
+                                kBodyPalace,
+                                kTianKu,
+                                kTianXing,
+                                kTianYao,
+                                kSanTai,
+                                kBaZuo,
+                                kLongChi,
+                                kFengGe,
+                                kMiao,
+                                kLe,
+                                kWang,
+                                kLeap,
+                                kChuShi,
+                                kErShi,
+                                kYear,
+                                kMonth,
+                                kDay,
+                                kOClock,
+                                kHour,
+                                kDecade,
+                                kMinorLimit,
+                                kFourLines,
+                                kFiveLines,
+                                kDownload,
+                                kYearPalace,
+                                kNominalAge,
+                                kNone,
+                                kDecadeTag,
+                                kMinorTag,
+                                kYearTag,
+                                kTitle,
+                                kSolarYear,
+                                kSolarMonth,
+                                kSolarDay,
+                                kSolarHour,
+                                kSex,
+                                kTraditionalScript,
+                                kSimplifiedScript,
+                                kMinute,
+                                kSecond,
+                                kBeijingTime,
+                                kDaylightSaving,
+                                kEastLongitude,
+                                kWestLongitude,
+                                kDayTurns,
+                                kTimeZone,
+                                kEquationOfTimeWord}) {
     words.push_back(word);
   }
   return words;

@@ -92,6 +92,20 @@ inline constexpr std::string_view kDecadeTag = "【大限】";
 inline constexpr std::string_view kMinorTag = "【小限】";
 inline constexpr std::string_view kYearTag = "【流年】";
 
+// Birth time and place: the readings the centre text and `solartime` name (真太阳时
+// 1990年7月1日9点47分, 东经87.6°, 23点换日 …).
+inline constexpr std::string_view kMinute = "分";
+inline constexpr std::string_view kSecond = "秒";
+inline constexpr std::string_view kTrueSolarTime = "真太阳时";
+inline constexpr std::string_view kMeanSolarTime = "平太阳时";
+inline constexpr std::string_view kBeijingTime = "北京时间";
+inline constexpr std::string_view kDaylightSaving = "夏令时";
+inline constexpr std::string_view kEastLongitude = "东经";
+inline constexpr std::string_view kWestLongitude = "西经";
+inline constexpr std::string_view kDayTurns = "换日";
+inline constexpr std::string_view kTimeZone = "时区";
+inline constexpr std::string_view kEquationOfTimeWord = "时差";
+
 // The window: its title, the input labels, the script switch.
 inline constexpr std::string_view kTitle = "曜垣";
 inline constexpr std::string_view kSolarYear = "阳历年";

@@ -25,6 +25,8 @@ const std::vector<std::vector<std::string>>& CommandLines() {
       {"chart", "2021", "1", "1", "0", "男"},
       {"chart", "--lunar", "2020", "4", "1", "--leap", "12", "女", "--json"},
       {"solar", "2020", "4", "1", "--leap"},
+      {"solartime", "1990", "7", "1", "12:00", "--longitude", "87.6"},
+      {"chart", "1988", "6", "15", "10:30", "女", "--tz", "Asia/Shanghai", "--longitude", "121E"},
       {"limits", "1990", "5", "1", "12", "男", "--from", "2020", "--to", "2021"},
   };
   return lines;

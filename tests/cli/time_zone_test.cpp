@@ -21,6 +21,10 @@ const std::vector<std::string> kZones = {
 
 const std::vector<std::vector<std::string>> kCommandLines = {
     {"place", "甲子", "丙寅", "甲子", "1", "男", "--json"},
+    // Zones and places named on the command line: the host's zone still never matters.
+    {"chart", "1988", "6", "15", "10", "女", "--tz", "Asia/Shanghai", "--json"},
+    {"chart", "2021", "3", "14", "2:30", "男", "--tz", "Europe/London", "--longitude", "0.1W"},
+    {"solartime", "2020", "5", "23", "13:00", "--tz", "America/New_York", "--longitude", "74W"},
     // Clocks skip 02:00 … 03:00 in New York, 01:00 … 02:00 in London and 02:00 … 02:30 on
     // Lord Howe; they repeat an hour (half an hour) in the autumn.
     {"chart", "2021", "3", "14", "2", "男", "--json"},

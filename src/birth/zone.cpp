@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: MIT
+// Time zones of the tz database and fixed offsets; the list of zone names.
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <date/tz.h>
+#include <fmt/format.h>
+
+#include "birth/birth.hpp"
+#include "birth/zone_access.hpp"
+
+namespace yaoyuan {
+
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Edit distance (insertions, deletions, substitutions), ASCII case ignored.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j)
+    row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                        std::tolower(static_cast<unsigned char>(b[j - 1]));
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// Names in the system's zoneinfo folder that stand for the host's own setting, not a zone:
+// a reading never depends on the host's zone.
+bool IsHostName(std::string_view name) {
+  return name == "localtime" || name == "posixrules" || name == "Factory";
+}
+
+// Every name the database answers to (the system's database lists its links as zones).
+const std::vector<std::string>& AllNames() {
+  static const std::vector<std::string> names = [] {
+    std::set<std::string> unique;
+    const date::tzdb& db = date::get_tzdb();
+    for (const date::time_zone& zone : db.zones) {
+      if (!IsHostName(zone.name())) unique.insert(std::string(zone.name()));
+    }
+    return std::vector<std::string>(unique.begin(), unique.end());
+  }();
+  return names;
+}
+
+// Up to three names close to an unknown one: a name equal but for case, else the names whose
+// last part ("Urumqi" of "Asia/Urumqi") or whole is within a few edits.
+std::vector<std::string> CloseNames(std::string_view wanted) {
+  const std::string lower = Lower(wanted);
+  std::vector<std::pair<std::size_t, std::string>> scored;
+  for (const std::string& name : AllNames()) {
+    if (Lower(name) == lower) return {name};
+    const std::size_t slash = name.rfind('/');
+    const std::string_view last = slash == std::string::npos
+                                      ? std::string_view(name)
+                                      : std::string_view(name).substr(slash + 1);
+    const std::size_t score = std::min(EditDistance(wanted, name), EditDistance(wanted, last));
+    scored.emplace_back(score, name);
+  }
+  const std::size_t limit = std::max<std::size_t>(2, wanted.size() / 4);
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> close;
+  for (const auto& [score, name] : scored) {
+    if (score > limit || close.size() == 3) break;
+    close.push_back(name);
+  }
+  return close;
+}
+
+// China's zones first in a chooser: the mainland, then Hong Kong, Macau and Taiwan.
+constexpr std::string_view kChinaFirst[] = {"Asia/Shanghai",  "Asia/Urumqi", "Asia/Hong_Kong",
+                                            "Asia/Macau",     "Asia/Taipei", "Asia/Harbin",
+                                            "Asia/Chongqing", "Asia/Kashgar"};
+
+}  // namespace
+
+Checked<BirthZone> BirthZone::Find(std::string_view name) {
+  if (!name.empty() && (name.front() == '+' || name.front() == '-')) {
+    const Checked<int> offset = ParseUtcOffset(name);
+    if (!offset) return {std::nullopt, offset.message};
+    BirthZone zone;
+    zone.name_ = std::string(name);
+    zone.fixedOffset_ = *offset.value;
+    return {zone, ""};
+  }
+  if (IsHostName(name)) {
+    return {std::nullopt, fmt::format("\"{}\" is the host's own setting, not a time zone; name "
+                                      "the zone (such as Asia/Shanghai) or an offset (+08:00)",
+                                      name)};
+  }
+  try {
+    BirthZone zone;
+    zone.zone_ = date::locate_zone(std::string(name));
+    zone.name_ = std::string(name);
+    return {zone, ""};
+  } catch (const std::runtime_error&) {
+    // Not in the database (or no database at all: the message says which).
+  }
+  std::string message = fmt::format("unknown time zone \"{}\"", name);
+  const std::vector<std::string> close = CloseNames(name);
+  if (!close.empty())
+    message += fmt::format("; did you mean {}?", fmt::join(close, ", "));
+  else
+    message += " (an IANA name such as Asia/Shanghai, or an offset such as +08:00)";
+  return {std::nullopt, message};
+}
+
+std::vector<std::string> ZoneNames() {
+  std::vector<std::string> names;
+  const std::vector<std::string>& all = AllNames();
+  for (std::string_view first : kChinaFirst) {
+    if (std::binary_search(all.begin(), all.end(), std::string(first))) names.emplace_back(first);
+  }
+  for (const std::string& name : all) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  return names;
+}
+
+}  // namespace yaoyuan

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// The birth options of the commands that take a birth moment: --tz, --fold, --longitude,
+// --solar-time, --zi, and HOUR:MIN in place of HOUR.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "astro/calendar_model.hpp"
+#include "birth/birth.hpp"
+
+namespace CLI {
+class App;
+}
+
+namespace yaoyuan::cli {
+
+struct BirthOptions {
+  std::string tz, fold, longitude, solarTime, zi;
+  // Whether any was given.
+  bool any() const {
+    return !tz.empty() || !fold.empty() || !longitude.empty() || !solarTime.empty() || !zi.empty();
+  }
+};
+
+// Registers the five options on a command; `options` must outlive the parse.
+void AddBirthOptions(CLI::App& command, BirthOptions& options);
+
+// The help text that says which reading decides what, for the commands' footers.
+extern const char* const kBirthRules;
+
+// The options checked once for many readings (a batch): the zone looked up once.
+class BirthSetting {
+ public:
+  // Throws UsageError naming the option at fault.
+  explicit BirthSetting(const BirthOptions& options, CalendarModel model);
+
+  // Whether a reading with these options and no minutes is today's plain reading.
+  bool plain() const { return plain_; }
+
+  // A typed date (already checked), hour text ("13" or "13:05") under these options. Throws
+  // UsageError for a bad hour or a reading the zone skipped or repeated.
+  ResolvedBirth Resolve(int year, int month, int day, std::string_view hour) const;
+
+ private:
+  BirthReading base_;
+  BirthZone zone_;
+  CalendarModel model_;
+  bool plain_ = true;
+};
+
+// The command line's form of a library message ("longitude: …" → "--longitude: …").
+std::string OptionMessage(const std::string& message);
+
+// "birth" of chart --json: the reading typed, the zone, the offset in force, the UTC and
+// Beijing readings, and with a longitude the mean and true solar readings and the equation of
+// time; the reading that decided day, hour and lunar date.
+nlohmann::ordered_json BirthJson(const ResolvedBirth& birth);
+
+}  // namespace yaoyuan::cli
