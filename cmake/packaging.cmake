@@ -29,6 +29,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 set(yaoyuan_deb_depends
   "libc6 (>= 2.34)" "libstdc++6 (>= ${yaoyuan_gcc})" "libgcc-s1 (>= ${yaoyuan_gcc})")
+# The chart book is a SQLite database.
+find_package(SQLite3 QUIET)
+if(SQLite3_FOUND)
+  list(APPEND yaoyuan_deb_depends "libsqlite3-0 (>= ${SQLite3_VERSION})")
+endif()
 find_package(fmt QUIET)
 if(TARGET fmt::fmt)
   get_target_property(yaoyuan_fmt_type fmt::fmt TYPE)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cli/run.hpp"
 
 namespace {
@@ -40,6 +42,15 @@ struct CapturedStreams {
 };
 
 }  // namespace
+
+// The chart book's default place is under XDG_DATA_HOME: the fuzzer's books stay in its own
+// working folder, never in the user's data.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  char folder[4096];
+  if (getcwd(folder, sizeof folder) == nullptr) std::abort();
+  setenv("XDG_DATA_HOME", folder, 1);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> args{"yaoyuan-cli"};

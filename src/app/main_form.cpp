@@ -1,5 +1,8 @@
 #include "app/main_form.hpp"
 
+#include "text/names.hpp"
+#include "text/script.hpp"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -215,6 +218,7 @@ void TMainForm::OnFormGet(QObject* /*sender*/) {
 
   const Reading reading = ReadInputs();
   const Inputs& inputs = reading.inputs;
+  if (choices_.script != text::Script::kHans) ShowCaptionsInScript();
   OnFormCreateDefault(inputs.year, inputs.month, inputs.day, inputs.hour, inputs.sex);
 }
 
@@ -293,7 +297,7 @@ void TMainForm::ShowChart(const Inputs& inputs, bool first) {
   if (first) {
     label2 = NewCentreLabel(this, layout::kCentreFirstPlace, view.centre);
     label3 = NewLabel(this, layout::kLegendPlace, {}, TextWrap::kBetweenNames);
-    label3->setText(FromUtf8(LegendText()));
+    label3->setText(FromUtf8(LegendText(choices_.script)));
     SetFontSize(label3, layout::kLegendPointSize);
     SetFontColour(label3, QPalette::WindowText, layout::kBlack);
     ShowAtWidth(label3, layout::kLegendWidth);
@@ -313,9 +317,25 @@ void TMainForm::ShowChart(const Inputs& inputs, bool first) {
   view_ = std::move(view);
 }
 
+void TMainForm::ShowCaptionsInScript() {
+  const std::array<std::pair<QLabel*, std::string_view>, 5> captions = {
+      std::pair{labely, text::kSolarYear}, std::pair{labelm, text::kSolarMonth},
+      std::pair{labeld, text::kSolarDay}, std::pair{labelh, text::kSolarHour},
+      std::pair{labelsex, text::kSex}};
+  for (const auto& [label, caption] : captions) {
+    label->setText(FromUtf8(text::ToScript(caption, choices_.script)));
+    label->adjustSize();
+  }
+}
+
 void TMainForm::SetChoices(const WindowChoices& choices) {
   if (choices == choices_) return;
+  const bool newScript = choices.script != choices_.script;
   choices_ = choices;
+  if (newScript) {
+    ShowCaptionsInScript();
+    label3->setText(FromUtf8(LegendText(choices_.script)));
+  }
   // The chart shown, recomputed under the new choices; the centre text keeps its place.
   const QPoint centrePlace = label2->pos();
   const bool hadProblem = message != nullptr;
@@ -337,7 +357,7 @@ ChartScene TMainForm::Scene() const {
   const CentrePlacement placement = label2->y() == layout::kCentreFirstPlace.top
                                         ? CentrePlacement::kFirst
                                         : CentrePlacement::kRefresh;
-  ChartScene scene = SceneOfChart(view_, std::move(panel), placement);
+  ChartScene scene = SceneOfChart(view_, std::move(panel), placement, choices_.script);
   if (message != nullptr) {
     scene.message = message->text().toStdString();
     scene.current = false;

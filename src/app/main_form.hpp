@@ -131,6 +131,8 @@ class TMainForm : public QWidget {
   void ShowChart(const Inputs& inputs, bool first);
   void ShowProblem(const std::string& problem);
   void ClearProblem();
+  // The input panel's captions in the choices' script.
+  void ShowCaptionsInScript();
 
   WindowChoices choices_;
   Inputs shown_{};  // the inputs of the chart shown

@@ -4,10 +4,12 @@
 // chosen the window computes and draws exactly the chart of the input panel alone.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "chart/chart_text.hpp"
 #include "render/chart_render.hpp"
+#include "text/script.hpp"
 
 class QSettings;
 
@@ -15,6 +17,11 @@ namespace yaoyuan {
 
 // One field per dialog, each defaulting to "nothing chosen".
 struct WindowChoices {
+  // 流年…: the reading year whose limits are framed (none by default).
+  std::optional<int> limitsYear;
+  // 繁體/简体: the script of the chart's texts.
+  text::Script script = text::Script::kHans;
+
   friend bool operator==(const WindowChoices&, const WindowChoices&) = default;
 };
 

@@ -4,6 +4,7 @@
 #include "app/chart_window.hpp"
 #include "app/keep_actions.hpp"
 #include "app/lunar_dialog.hpp"
+#include "app/reading_actions.hpp"
 
 namespace yaoyuan {
 
@@ -13,6 +14,9 @@ void AddWindowMenu(ChartWindow& window) {
   window.AddMenuSeparator();
   // Other inputs.
   AddLunarInputAction(window);
+  window.AddMenuSeparator();
+  // Reading the chart.
+  AddReadingActions(window);
 }
 
 }  // namespace yaoyuan

@@ -86,6 +86,7 @@ void MarkYearLimits(ChartView& view, const YearLimits& reading) {
   tag(reading.minor, text::kMinorTag);
   tag(reading.yearPalace, text::kYearTag);
   view.centre += "\n" + YearLimitsLine(reading);
+  view.limits = reading;
 }
 
 ChartView InScript(ChartView view, text::Script script) {

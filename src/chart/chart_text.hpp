@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ struct ChartView {
   std::array<std::string, 12> texts;  // each palace list joined by "\n", order 亥 … 戌
   std::string centre;                 // the centre text
   LunarDate lunar;                    // the whole lunar date (the record keeps its text)
+  std::optional<YearLimits> limits;   // the reading year marked on the view, if any
 };
 
 // Computes the chart and the texts the window shows for these inputs.

@@ -57,6 +57,7 @@ void AddLunarCommands(CLI::App& app);  // lunar, moons
 void AddPillarsCommand(CLI::App& app);
 void AddChartCommand(CLI::App& app);
 void AddSolarCommand(CLI::App& app);
+void AddBookCommand(CLI::App& app);
 void AddSolarTimeCommand(CLI::App& app);
 void AddLimitsCommand(CLI::App& app);
 

@@ -84,6 +84,7 @@ int RunCli(int argc, char** argv) {
   AddSolarTimeCommand(app);
   AddPillarsCommand(app);
   AddChartCommand(app);
+  AddBookCommand(app);
   AddLimitsCommand(app);
   AddCompletionOption(app);
   // Messages in the script asked for, whether or not the parse got as far as --script.

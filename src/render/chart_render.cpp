@@ -145,6 +145,24 @@ QRect BoxRect(const layout::Edges& edges) {
   return {edges.left, edges.top, edges.right - edges.left, edges.bottom - edges.top};
 }
 
+void PaintLimitFrames(QPainter& painter, const ChartScene& scene) {
+  const std::array<std::pair<unsigned, QColor>, 3> kinds = {
+      std::pair{kDecadeFrame, kDecadeFrameColour}, std::pair{kMinorFrame, kMinorFrameColour},
+      std::pair{kYearFrame, kYearFrameColour}};
+  for (std::size_t i = 0; i < scene.limitFrames.size(); ++i) {
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      if ((scene.limitFrames[i] & kinds[k].first) == 0) continue;
+      const double inset = 1.5 + 3.0 * static_cast<double>(k);
+      painter.save();
+      painter.setPen(QPen(kinds[k].second, 3));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(
+          QRectF(BoxRect(layout::kPalaceBoxes[i])).adjusted(inset, inset, -inset, -inset));
+      painter.restore();
+    }
+  }
+}
+
 void PaintBoxes(QPainter& painter, const ChartDrawOptions& options) {
   const Resolved look = Resolve(options);
   for (const layout::Edges& box : layout::kShadedBoxes)
@@ -164,6 +182,7 @@ void PaintChart(QPainter& painter, const ChartScene& scene, const ChartDrawOptio
   painter.save();
   painter.fillRect(QRect(0, 0, layout::kSide, layout::kSide), look.background);
   PaintBoxes(painter, options);
+  PaintLimitFrames(painter, scene);
 
   const QColor black = ColourFromNumber(layout::kBlack);
   for (std::size_t i = 0; i < layout::kBranchCharPlaces.size(); ++i) {
@@ -179,15 +198,15 @@ void PaintChart(QPainter& painter, const ChartScene& scene, const ChartDrawOptio
       Draw(painter, {place, FromUtf8(text), layout::kWindowPointSize, black}, look.font);
     };
     value(layout::kYearPlace, panel.year);
-    value(layout::kYearCaptionPlace, "阳历年");
+    value(layout::kYearCaptionPlace, scene.captions[0]);
     value(layout::kMonthPlace, panel.month);
-    value(layout::kMonthCaptionPlace, "阳历月");
+    value(layout::kMonthCaptionPlace, scene.captions[1]);
     value(layout::kDayPlace, panel.day);
-    value(layout::kDayCaptionPlace, "阳历日");
+    value(layout::kDayCaptionPlace, scene.captions[2]);
     value(layout::kHourPlace, panel.hour);
-    value(layout::kHourCaptionPlace, "阳历时");
+    value(layout::kHourCaptionPlace, scene.captions[3]);
     value(layout::kSexPlace, panel.sex);
-    value(layout::kSexCaptionPlace, "性别");
+    value(layout::kSexCaptionPlace, scene.captions[4]);
   }
 
   const QColor ink = TextColour(scene);

@@ -97,6 +97,14 @@ QRect BoxRect(const layout::Edges& edges);
 // paint handler draws under its labels.
 void PaintBoxes(QPainter& painter, const ChartDrawOptions& options);
 
+// The frames of a reading year's palaces (scene.limitFrames), one colour each: the decade
+// kDecadeFrameColour outermost, then the minor limit, then the year, each 3 px inside the
+// one before, so that a palace holding two or three of them shows each.
+inline const QColor kDecadeFrameColour = QColor(200, 0, 0);   // red
+inline const QColor kMinorFrameColour = QColor(0, 90, 220);   // blue
+inline const QColor kYearFrameColour = QColor(0, 150, 60);    // green
+void PaintLimitFrames(QPainter& painter, const ChartScene& scene);
+
 // Draws the whole chart, in logical pixels (0, 0) … (900, 900) of the painter's current
 // transformation: background, shaded boxes, frames, branch characters, the panel's values
 // (when chosen), centre text, legend, palace texts and the message.

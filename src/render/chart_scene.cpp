@@ -15,6 +15,19 @@ ChartScene SceneOfChart(const ChartView& view, PanelValues panel, CentrePlacemen
   scene.centrePlacement = placement;
   scene.legend = LegendText(script);
   scene.panel = std::move(panel);
+  for (std::string& caption : scene.captions)
+    caption = text::ToScript(caption, script);
+  if (view.limits) {
+    const auto frame = [&](const std::optional<ReadPalace>& palace, unsigned kind) {
+      if (!palace) return;
+      for (std::size_t i = 0; i < kPalaceBranches.size(); ++i) {
+        if (kPalaceBranches[i] == palace->branch) scene.limitFrames[i] |= kind;
+      }
+    };
+    frame(view.limits->decade, kDecadeFrame);
+    frame(view.limits->minor, kMinorFrame);
+    frame(view.limits->yearPalace, kYearFrame);
+  }
   return scene;
 }
 

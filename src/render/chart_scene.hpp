@@ -35,7 +35,16 @@ struct ChartScene {
   // False when the chart is an earlier one that no longer matches the inputs: its texts are
   // drawn grey.
   bool current = true;
+  // The palaces of a reading year, order 亥 … 戌: each a sum of kDecadeFrame, kMinorFrame and
+  // kYearFrame, drawn as frames of one colour each (none by default).
+  std::array<unsigned, 12> limitFrames{};
+  // The input panel's captions 阳历年 阳历月 阳历日 阳历时 性别, in the drawing's script.
+  std::array<std::string, 5> captions = {"阳历年", "阳历月", "阳历日", "阳历时", "性别"};
 };
+
+inline constexpr unsigned kDecadeFrame = 1;
+inline constexpr unsigned kMinorFrame = 2;
+inline constexpr unsigned kYearFrame = 4;
 
 // The scene of a chart as the window shows it after an OK for these panel values; the legend
 // in the script (the view's texts are taken as they are).

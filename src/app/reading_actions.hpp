@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// 流年… and 繁體/简体: the reading year whose limits the chart frames, and the script of the
+// chart's texts.
+#pragma once
+
+#include <QDialog>
+#include <optional>
+
+class QSpinBox;
+
+namespace yaoyuan {
+
+class ChartWindow;
+
+// Asks for a reading year −999 … 9999, or none (the spinner's lowest value, shown as 无).
+class LimitsYearDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  LimitsYearDialog(std::optional<int> year, QWidget* parent = nullptr);
+
+  QSpinBox* year = nullptr;
+
+  // The year chosen, or none.
+  std::optional<int> Chosen() const;
+};
+
+// Adds 流年… (Ctrl+Y) and 繁體/简体 (Ctrl+T, checked while Traditional) to the window's menu.
+void AddReadingActions(ChartWindow& window);
+
+}  // namespace yaoyuan

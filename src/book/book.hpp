@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+// The chart book: entries kept in one SQLite database.
+//
+// The database runs in WAL mode with foreign keys on; every change is one transaction, so a
+// crash or a kill at any moment leaves the book as it was before or after the change. Writers
+// take the write lock at the start of their transaction and wait up to a busy timeout for
+// another writer to finish; after that they give up with Failure::kBusy and the book
+// unchanged. The file carries this program's application id and a schema version: an older
+// book is brought forward at open, a newer one is refused for writing (and may be opened
+// read-only), and a file that is not a SQLite database or belongs to another program is
+// refused without being written to.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "book/entry.hpp"
+
+struct sqlite3;
+
+namespace yaoyuan::book {
+
+// The application id in the database header ("YAOY").
+inline constexpr std::uint32_t kApplicationId = 0x59414F59;
+// The schema version this program writes; older books are migrated to it at open.
+int SchemaVersion();
+
+enum class Failure {
+  kBadFile,      // not a SQLite database, another program's database, not a regular file
+  kNewerSchema,  // written by a newer program
+  kBusy,         // another program held the book longer than the busy timeout
+  kReadOnly,     // the file (or its folder) cannot be written
+  kFull,         // the disk is full
+  kNotFound,     // no entry of that ID
+  kConflict,     // an imported ID already in the book
+  kIo,           // any other failure of the database
+};
+
+// A book operation that failed; the book is as it was before it. what() is one line.
+struct BookError : std::runtime_error {
+  BookError(Failure failure, const std::string& message)
+      : std::runtime_error(message), failure(failure) {}
+  Failure failure;
+  std::size_t row = 0;  // for an import: the entry (1, 2, …) that failed, or 0
+};
+
+enum class Access { kReadWrite, kReadOnly };
+
+struct ListFilter {
+  std::string tag;     // only entries with this tag (exact), or any when empty
+  std::string search;  // only entries whose name, notes or a tag hold this text (any ASCII
+                       // case), or any
+};
+
+class Book {
+ public:
+  static constexpr std::chrono::milliseconds kDefaultBusyTimeout{3000};
+
+  // Opens the book at `path`, creating it (and its folder) when it does not exist and access
+  // is read-write. Throws BookError.
+  static Book Open(const std::string& path, Access access = Access::kReadWrite,
+                   std::chrono::milliseconds busy_timeout = kDefaultBusyTimeout);
+
+  Book(Book&&) noexcept;
+  Book& operator=(Book&&) noexcept;
+  ~Book();
+
+  const std::string& Path() const { return path_; }
+  bool ReadOnly() const { return read_only_; }
+  // The schema version of the file (newer than SchemaVersion() only when opened read-only).
+  int FileSchemaVersion() const { return file_version_; }
+
+  // Adds an entry (its id, created and changed are ignored) and returns its new ID.
+  std::int64_t Add(const Entry& entry);
+  // Entries in ID order.
+  std::vector<Entry> List(const ListFilter& filter = {}) const;
+  std::optional<Entry> Get(std::int64_t id) const;
+  // Entries of exactly this name, in ID order.
+  std::vector<Entry> FindByName(const std::string& name) const;
+  // Replaces the entry of `entry.id` (its created time is kept, changed set to now).
+  void Update(const Entry& entry);
+  void Remove(std::int64_t id);
+  // Adds all the entries in one transaction, or none. With keep_ids, an entry's id (when
+  // not 0) is kept, and one already in the book is Failure::kConflict; otherwise every entry
+  // gets a new ID. Created and changed times are kept when given. Returns the IDs.
+  std::vector<std::int64_t> Import(const std::vector<Entry>& entries, bool keep_ids);
+  // SQLite's integrity and foreign-key checks: an empty list when the file is sound.
+  std::vector<std::string> IntegrityProblems() const;
+
+  // The database handle, for tests that need to reach under the interface.
+  sqlite3* Handle() const { return db_; }
+
+ private:
+  Book(std::string path, sqlite3* db, bool read_only, int file_version);
+  std::int64_t Insert(const Entry& entry, bool keep_id, const std::string& now);
+  void RequireWritable() const;
+
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  bool read_only_ = false;
+  int file_version_ = 0;
+};
+
+// $XDG_DATA_HOME/yaoyuan/charts.sqlite, or ~/.local/share/yaoyuan/charts.sqlite when
+// XDG_DATA_HOME is unset, empty or not absolute. Throws BookError when neither it nor HOME
+// gives an absolute folder.
+std::string DefaultBookPath();
+
+// The current time, UTC, as "YYYY-MM-DDTHH:MM:SSZ".
+std::string NowUtc();
+
+}  // namespace yaoyuan::book

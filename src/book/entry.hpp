@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// One entry of a chart book: a person's name, the birth reading exactly as it was typed, notes
+// and tags. The chart itself is never stored: it is recomputed from the reading.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yaoyuan::book {
+
+// The birth reading as typed, every field kept as text so that a stored entry gives exactly
+// the chart of the same command line. Optional fields are absent when they were not given.
+struct Reading {
+  bool lunar = false;  // YEAR MONTH DAY are a lunar date
+  std::string year;
+  std::string month;
+  std::string day;
+  bool leap = false;                      // with lunar: the leap month
+  std::string time;                       // HOUR or HOUR:MIN
+  std::string sex;                        // "男", "女" or "" (not given)
+  std::optional<std::string> tz;          // the zone of the reading
+  std::optional<std::string> longitude;   // the birth place's longitude
+  std::optional<std::string> solar_time;  // mean or true solar time
+  std::optional<std::string> fold;        // which of a repeated reading
+  std::optional<std::string> zi;          // how the 子 hour divides its days
+
+  friend bool operator==(const Reading&, const Reading&) = default;
+};
+
+struct Entry {
+  std::int64_t id = 0;  // 0 for an entry not yet in a book
+  std::string name;
+  Reading birth;
+  std::string notes;
+  std::vector<std::string> tags;  // sorted, without repeats
+  std::string created;            // UTC, "YYYY-MM-DDTHH:MM:SSZ"
+  std::string changed;
+
+  friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+// Limits of the texts an entry holds.
+inline constexpr std::size_t kMaxNameCharacters = 200;
+inline constexpr std::size_t kMaxNotesBytes = 100'000;  // 100 kB of UTF-8
+inline constexpr std::size_t kMaxTagCharacters = 50;
+inline constexpr std::size_t kMaxTags = 50;
+
+// Why a name, notes or a tag cannot be stored, or "" when they can. The reason names the
+// field ("NAME: …", "--note: …", "--tag: …").
+std::string CheckName(std::string_view name);
+std::string CheckNotes(std::string_view notes);
+std::string CheckTag(std::string_view tag);
+
+// Sorts the tags and drops repeats.
+std::vector<std::string> NormalTags(std::vector<std::string> tags);
+
+// Whether `text` is well-formed UTF-8; the number of characters it holds.
+bool IsUtf8(std::string_view text);
+std::size_t Utf8Length(std::string_view text);
+
+}  // namespace yaoyuan::book

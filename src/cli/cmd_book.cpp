@@ -1,0 +1,657 @@
+// SPDX-License-Identifier: MIT
+// yaoyuan-cli book …: the chart book, the people a practitioner keeps.
+//   book add NAME YEAR MONTH DAY HOUR [SEX] [--lunar [--leap]] [--note TEXT] [--tag T …]
+//   book list [--tag T] [--search TEXT] [--json]
+//   book show ID|NAME [chart options]
+//   book edit ID [--name N] [--date Y M D] [--time T] [--sex S] [--lunar|--civil] …
+//   book rm ID
+//   book export [--format json|csv] [FILE]
+//   book import [--new-ids] FILE
+//   book check
+// Every command takes --book FILE (default $XDG_DATA_HOME/yaoyuan/charts.sqlite) and the
+// reading ones --read-only.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <CLI/CLI.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "book/book.hpp"
+#include "book/exchange.hpp"
+#include "cli/book_chart.hpp"
+#include "cli/common.hpp"
+#include "cli/shared_options.hpp"
+
+namespace yaoyuan::cli {
+
+namespace {
+
+using book::Book;
+using book::BookError;
+using book::Entry;
+using book::Failure;
+
+struct BookArgs {
+  std::string file;
+  bool read_only = false;
+};
+
+// A failure of the book: bad input (a foreign file, a newer schema, no such entry) exits with
+// 2 like any bad input; a failure of the machine (busy, disk full, read-only file) with 1.
+[[noreturn]] void Report(const BookError& error) {
+  switch (error.failure) {
+    case Failure::kBadFile:
+    case Failure::kNewerSchema:
+    case Failure::kNotFound:
+    case Failure::kConflict:
+      throw UsageError(error.what());
+    default:
+      std::cerr << "yaoyuan-cli: " << error.what() << '\n';
+      throw ExitStatus{1};
+  }
+}
+
+std::string BookPath(const BookArgs& args) {
+  if (!args.file.empty()) return args.file;
+  try {
+    return book::DefaultBookPath();
+  } catch (const BookError& e) {
+    Report(e);
+  }
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+// Creates the folders of the default book (private to the user, as the data of clients).
+void MakeFolders(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    const std::string folder = path.substr(0, slash);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+      std::cerr << "yaoyuan-cli: cannot create the folder " << QuoteArg(folder) << ": "
+                << std::strerror(errno) << '\n';
+      throw ExitStatus{1};
+    }
+  }
+}
+
+// The book to change.
+Book OpenForWriting(const BookArgs& args, std::string_view command) {
+  if (args.read_only) {
+    throw UsageError("--read-only: book " + std::string(command) + " changes the book");
+  }
+  const std::string path = BookPath(args);
+  try {
+    if (args.file.empty()) MakeFolders(path);
+    Book opened = Book::Open(path, book::Access::kReadWrite);
+    if (opened.ReadOnly()) {
+      throw BookError(Failure::kReadOnly,
+                      "cannot write the book \"" + path + "\": the file is read-only");
+    }
+    return opened;
+  } catch (const BookError& e) {
+    Report(e);
+  }
+}
+
+// The book to read, or nothing when it does not exist yet (an empty book).
+std::optional<Book> OpenForReading(const BookArgs& args) {
+  const std::string path = BookPath(args);
+  if (!Exists(path)) return std::nullopt;
+  try {
+    return Book::Open(path, args.read_only ? book::Access::kReadOnly : book::Access::kReadWrite);
+  } catch (const BookError& e) {
+    Report(e);
+  }
+}
+
+using book::EntryLine;
+
+std::string Dump(const nlohmann::ordered_json& json) {
+  return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void CheckTexts(const Entry& e) {
+  for (const std::string& why : {book::CheckName(e.name), book::CheckNotes(e.notes)}) {
+    if (!why.empty()) throw UsageError(why);
+  }
+  if (e.tags.size() > book::kMaxTags) {
+    throw UsageError("--tag: more than the " + std::to_string(book::kMaxTags) +
+                     " tags an entry may have");
+  }
+  for (const std::string& tag : e.tags) {
+    if (const std::string why = book::CheckTag(tag); !why.empty()) throw UsageError(why);
+  }
+}
+
+std::int64_t ParseId(const std::string& text) {
+  return ParseInt("ID", text, 1, 2'000'000'000);
+}
+
+// The entry an ID or a name names: digits are an ID when an entry has it, else a name; a
+// name must name exactly one entry.
+Entry Resolve(const std::optional<Book>& opened, const std::string& key) {
+  const bool digits = !key.empty() && key.find_first_not_of("0123456789") == std::string::npos;
+  if (opened) {
+    try {
+      if (digits && key.size() < 10) {
+        if (auto e = opened->Get(std::stoll(key))) return *e;
+      }
+      const std::vector<Entry> named = opened->FindByName(key);
+      if (named.size() == 1) return named.front();
+      if (named.size() > 1) {
+        std::string ids;
+        for (const Entry& e : named)
+          ids += (ids.empty() ? "" : ", ") + std::to_string(e.id);
+        throw UsageError(QuoteArg(key) + " names " + std::to_string(named.size()) +
+                         " entries (IDs " + ids + "): give the ID");
+      }
+    } catch (const BookError& e) {
+      Report(e);
+    }
+  }
+  throw UsageError(digits ? "no entry has ID " + key + " or the name " + QuoteArg(key)
+                          : "no entry is named " + QuoteArg(key));
+}
+
+// ---- add -----------------------------------------------------------------------------------
+
+struct AddArgs {
+  SharedOptions shared;
+  std::string name, year, month, day, time, sex, note;
+  std::vector<std::string> tags;
+  bool lunar = false, leap = false, json = false;
+};
+
+void RunAdd(const BookArgs& book_args, const AddArgs& args) {
+  Entry e;
+  e.name = args.name;
+  e.birth.lunar = args.lunar;
+  e.birth.leap = args.leap;
+  e.birth.year = args.year;
+  e.birth.month = args.month;
+  e.birth.day = args.day;
+  e.birth.time = args.time;
+  e.birth.sex = args.sex;
+  e.notes = args.note;
+  e.tags = book::NormalTags(args.tags);
+  CheckTexts(e);
+  CheckReading(e.birth, args.shared);
+  Book opened = OpenForWriting(book_args, "add");
+  try {
+    e.id = opened.Add(e);
+    const Entry stored = *opened.Get(e.id);
+    std::cout << (args.json ? Dump(book::EntryJson(stored)) + "\n" : EntryLine(stored));
+  } catch (const BookError& error) {
+    Report(error);
+  }
+}
+
+void AddAdd(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
+  auto args = std::make_shared<AddArgs>();
+  CLI::App* cmd = book_cmd.add_subcommand(
+      "add", "Add an entry: a name and a birth reading as `chart` takes it; prints the entry");
+  cmd->add_option("NAME", args->name, "The name (1 … 200 characters; names may repeat)")
+      ->required();
+  cmd->add_option("YEAR", args->year, "Year, as for chart")->required()->type_name("INT");
+  cmd->add_option("MONTH", args->month, "Month, as for chart")->required()->type_name("INT");
+  cmd->add_option("DAY", args->day, "Day, as for chart")->required()->type_name("INT");
+  cmd->add_option("HOUR", args->time, "Hour, as for chart")->required()->type_name("HOUR");
+  cmd->add_option("SEX", args->sex, "男 or 女 (omitted: none)")->type_name("SEX");
+  cmd->add_flag("--lunar", args->lunar, "YEAR MONTH DAY are a lunar date, as for chart");
+  cmd->add_flag("--leap", args->leap, "With --lunar: the month is the leap month (闰)");
+  cmd->add_option("--note", args->note, "Notes (up to 100 kB)")->type_name("TEXT");
+  cmd->add_option("--tag", args->tags, "A tag (may be given again)")->type_name("TAG");
+  cmd->add_flag("--json", args->json, "Print the entry as one JSON object");
+  AddSharedOptions(*cmd, args->shared);
+  cmd->callback([book_args, args]() { RunAdd(*book_args, *args); });
+}
+
+// ---- list ----------------------------------------------------------------------------------
+
+struct ListArgs {
+  SharedOptions shared;
+  book::ListFilter filter;
+  bool json = false;
+};
+
+void RunList(const BookArgs& book_args, const ListArgs& args) {
+  const std::optional<Book> opened = OpenForReading(book_args);
+  if (!opened) return;
+  std::string out;
+  try {
+    for (const Entry& e : opened->List(args.filter)) {
+      out += args.json ? book::EntryJsonText(e) + "\n" : EntryLine(e);
+    }
+  } catch (const BookError& error) {
+    Report(error);
+  }
+  std::cout << out;
+}
+
+void AddList(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
+  auto args = std::make_shared<ListArgs>();
+  CLI::App* cmd = book_cmd.add_subcommand(
+      "list", "List the entries, one a line: ID, name, reading and tags separated by tabs");
+  cmd->add_option("--tag", args->filter.tag, "Only the entries with this tag")->type_name("TAG");
+  cmd->add_option("--search", args->filter.search, "Only the entries whose name, notes or a tag hold TEXT")
+      ->type_name("TEXT");
+  cmd->add_flag("--json", args->json, "One JSON object a line");
+  AddSharedOptions(*cmd, args->shared);
+  cmd->callback([book_args, args]() { RunList(*book_args, *args); });
+}
+
+// ---- show ----------------------------------------------------------------------------------
+
+struct ShowArgs {
+  SharedOptions shared;
+  std::string key;
+  CLI::App* cmd = nullptr;
+};
+
+void RunShow(BookArgs book_args, const ShowArgs& args) {
+  // The book's own options may come after show as after any other book command.
+  std::vector<std::string> chart_options;
+  const std::vector<std::string> extras = args.cmd->remaining();
+  for (std::size_t i = 0; i < extras.size(); ++i) {
+    if (extras[i] == "--read-only") {
+      book_args.read_only = true;
+    } else if (extras[i] == "--book" && i + 1 < extras.size()) {
+      book_args.file = extras[++i];
+    } else if (extras[i].starts_with("--book=")) {
+      book_args.file = extras[i].substr(7);
+    } else {
+      chart_options.push_back(extras[i]);
+    }
+  }
+  for (const std::string& option : chart_options) {
+    if (IsReadingOption(option)) {
+      throw UsageError(QuoteArg(option) +
+                       ": the birth reading comes from the book (book edit changes it)");
+    }
+  }
+  const Entry e = Resolve(OpenForReading(book_args), args.key);
+  const bool json =
+      std::find(chart_options.begin(), chart_options.end(), "--json") != chart_options.end();
+  std::vector<std::string> options = SharedChartOptions(args.shared);
+  options.insert(options.end(), chart_options.begin(), chart_options.end());
+  const std::string chart = RunChartCommandLine(ChartCommandLine(e.birth, options));
+  if (json) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::parse(chart);
+    out["entry"] = book::EntryJson(e);
+    std::cout << Dump(out) << '\n';
+    return;
+  }
+  if (chart.empty()) return;  // a picture only
+  std::string head = EntryLine(e);
+  if (!e.notes.empty()) head += e.notes + (e.notes.back() == '\n' ? "" : "\n");
+  std::cout << head << '\n' << chart;
+}
+
+void AddShow(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
+  auto args = std::make_shared<ShowArgs>();
+  CLI::App* cmd = book_cmd.add_subcommand(
+      "show",
+      "Show an entry and its chart, recomputed from its reading; the options of `chart` for "
+      "its output (JSON, listing, pictures …) follow the ID or name");
+  args->cmd = cmd;
+  cmd->add_option("ID|NAME", args->key, "The entry's ID, or its name when only one has it")
+      ->required();
+  // The chart options stay with show rather than going up to book: they are the chart's.
+  cmd->fallthrough(false);
+  cmd->allow_extras();
+  AddSharedOptions(*cmd, args->shared);
+  cmd->callback([book_args, args]() { RunShow(*book_args, *args); });
+}
+
+// ---- edit ----------------------------------------------------------------------------------
+
+struct EditArgs {
+  SharedOptions shared;
+  std::string id;
+  std::optional<std::string> name, time, sex, note;
+  std::vector<std::string> date;
+  std::vector<std::string> tags, untags;
+  bool lunar = false, civil = false, leap = false, no_leap = false, clear_tags = false;
+  bool json = false;
+  CLI::Option* tag_option = nullptr;
+};
+
+void RunEdit(const BookArgs& book_args, const EditArgs& args) {
+  const std::int64_t id = ParseId(args.id);
+  Book opened = OpenForWriting(book_args, "edit");
+  try {
+    std::optional<Entry> found = opened.Get(id);
+    if (!found) throw UsageError("no entry has ID " + std::to_string(id));
+    Entry e = *found;
+    if (args.name) e.name = *args.name;
+    if (!args.date.empty()) {
+      e.birth.year = args.date[0];
+      e.birth.month = args.date[1];
+      e.birth.day = args.date[2];
+    }
+    if (args.time) e.birth.time = *args.time;
+    if (args.sex) e.birth.sex = *args.sex;
+    if (args.lunar) e.birth.lunar = true;
+    if (args.civil) e.birth.lunar = e.birth.leap = false;
+    if (args.leap) e.birth.leap = true;
+    if (args.no_leap) e.birth.leap = false;
+    if (args.note) e.notes = *args.note;
+    if (args.clear_tags) e.tags.clear();
+    for (const std::string& tag : args.tags)
+      e.tags.push_back(tag);
+    for (const std::string& tag : args.untags)
+      std::erase(e.tags, tag);
+    e.tags = book::NormalTags(std::move(e.tags));
+    CheckTexts(e);
+    CheckReading(e.birth, args.shared);
+    opened.Update(e);
+    const Entry stored = *opened.Get(id);
+    std::cout << (args.json ? Dump(book::EntryJson(stored)) + "\n" : EntryLine(stored));
+  } catch (const BookError& error) {
+    Report(error);
+  }
+}
+
+void AddEdit(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
+  auto args = std::make_shared<EditArgs>();
+  CLI::App* cmd = book_cmd.add_subcommand(
+      "edit", "Change an entry: only what is given changes; prints the entry");
+  cmd->add_option("ID", args->id, "The entry's ID")->required()->type_name("ID");
+  cmd->add_option("--name", args->name, "A new name")->type_name("NAME");
+  cmd->add_option("--date", args->date, "A new birth date (civil, or lunar with --lunar)")
+      ->expected(3)
+      ->type_name("YEAR MONTH DAY");
+  cmd->add_option("--time", args->time, "A new birth hour")->type_name("HOUR");
+  cmd->add_option("--sex", args->sex, "男, 女 or \"\" for none")->type_name("SEX");
+  CLI::Option* lunar = cmd->add_flag("--lunar", args->lunar, "The date is a lunar date");
+  CLI::Option* civil = cmd->add_flag("--civil", args->civil, "The date is a civil date");
+  lunar->excludes(civil);
+  CLI::Option* leap = cmd->add_flag("--leap", args->leap, "The lunar month is the leap month");
+  CLI::Option* no_leap = cmd->add_flag("--no-leap", args->no_leap, "It is not the leap month");
+  leap->excludes(no_leap);
+  cmd->add_option("--note", args->note, "New notes (\"\" for none)")->type_name("TEXT");
+  cmd->add_option("--tag", args->tags, "Add a tag (may be given again)")->type_name("TAG");
+  cmd->add_option("--untag", args->untags, "Remove a tag (may be given again)")->type_name("TAG");
+  cmd->add_flag("--clear-tags", args->clear_tags, "Remove every tag (before any --tag)");
+  cmd->add_flag("--json", args->json, "Print the entry as one JSON object");
+  AddSharedOptions(*cmd, args->shared);
+  cmd->callback([book_args, args]() { RunEdit(*book_args, *args); });
+}
+
+// ---- rm ------------------------------------------------------------------------------------
+
+void AddRemove(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
+  auto id = std::make_shared<std::string>();
+  auto shared = std::make_shared<SharedOptions>();
+  CLI::App* cmd = book_cmd.add_subcommand("rm", "Remove an entry");
+  AddSharedOptions(*cmd, *shared);
+  cmd->add_option("ID", *id, "The entry's ID")->required()->type_name("ID");
+  cmd->callback([book_args, id, shared]() {
+    const std::int64_t number = ParseId(*id);
+    Book opened = OpenForWriting(*book_args, "rm");
+    try {
+      opened.Remove(number);
+    } catch (const BookError& error) {
+      Report(error);
+    }
+    std::cout << "removed " << number << '\n';
+  });
+}
+
+// ---- export and import ---------------------------------------------------------------------
+
+// Writes the whole text to `path` or not at all: a temporary file in the same folder, synced,
+// then renamed over the target. Only a regular file is replaced.
+void WriteWhole(const std::string& path, const std::string& text) {
+  const auto fail = [&](const std::string& why) {
+    return UsageError("cannot write " + QuoteArg(path) + ": " + why);
+  };
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    throw fail(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
+  }
+  std::string temporary = path + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) throw fail(std::strerror(errno));
+  const auto abandon = [&](int error) {
+    close(fd);
+    unlink(temporary.c_str());
+    return fail(std::strerror(error));
+  };
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = write(fd, text.data() + written, text.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw abandon(errno);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (fchmod(fd, 0600) != 0 || fsync(fd) != 0) throw abandon(errno);
+  if (close(fd) != 0) {
+    const int error = errno;
+    unlink(temporary.c_str());
+    throw fail(std::strerror(error));
+  }
+  if (rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    unlink(temporary.c_str());
+    throw fail(std::strerror(error));
+  }
+}
+
+struct ExportArgs {
+  SharedOptions shared;
+  std::string format;
+  std::string file;
+};
+
+void RunExport(const BookArgs& book_args, const ExportArgs& args) {
+  std::string format = args.format;
+  if (format.empty()) {
+    const bool csv = args.file.size() > 4 && args.file.substr(args.file.size() - 4) == ".csv";
+    format = csv ? "csv" : "json";
+  }
+  if (format != "json" && format != "csv") {
+    throw UsageError("--format: expected json or csv, got " + QuoteArg(format));
+  }
+  const std::optional<Book> opened = OpenForReading(book_args);
+  std::string text = format == "csv" ? book::CsvHeader() : "";
+  if (opened) {
+    try {
+      for (const Entry& e : opened->List()) {
+        text += format == "csv" ? book::CsvRecord(e) : book::EntryJsonText(e) + "\n";
+      }
+    } catch (const BookError& error) {
+      Report(error);
+    }
+  }
+  if (args.file.empty() || args.file == "-") {
+    std::cout << text;
+  } else {
+    WriteWhole(args.file, text);
+  }
+}
+
+void AddExport(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
+  auto args = std::make_shared<ExportArgs>();
+  CLI::App* cmd = book_cmd.add_subcommand(
+      "export", "Write every entry to FILE (standard output when omitted or -)");
+  cmd->add_option("--format", args->format,
+                  "json: one object a line (the default); csv: RFC 4180 with a header "
+                  "(the default for a FILE ending in .csv)")
+      ->type_name("json|csv");
+  cmd->add_option("FILE", args->file, "The file to write")->type_name("FILE");
+  AddSharedOptions(*cmd, args->shared);
+  cmd->callback([book_args, args]() { RunExport(*book_args, *args); });
+}
+
+// Past this an import file is refused rather than read into memory.
+constexpr std::uintmax_t kMaxImportBytes = std::uintmax_t{1} << 30;
+
+std::string ReadImportFile(const std::string& path) {
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (path != "-") {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+      throw UsageError("cannot read " + QuoteArg(path) + ": " + std::strerror(errno));
+    }
+    if (S_ISDIR(info.st_mode)) throw UsageError("cannot read " + QuoteArg(path) + ": a folder");
+    file.open(path, std::ios::binary);
+    if (!file) throw UsageError("cannot read " + QuoteArg(path));
+    in = &file;
+  }
+  std::string text;
+  std::array<char, 1 << 16> buffer{};
+  while (in->read(buffer.data(), buffer.size()) || in->gcount() > 0) {
+    text.append(buffer.data(), static_cast<std::size_t>(in->gcount()));
+    if (text.size() > kMaxImportBytes) {
+      throw UsageError("cannot read " + QuoteArg(path) + ": larger than 1 GiB");
+    }
+  }
+  if (in->bad()) throw UsageError("reading " + QuoteArg(path) + " failed");
+  return text;
+}
+
+struct ImportArgs {
+  SharedOptions shared;
+  std::string file;
+  std::string format;
+  bool new_ids = false;
+};
+
+void RunImport(const BookArgs& book_args, const ImportArgs& args) {
+  if (!args.format.empty() && args.format != "json" && args.format != "csv") {
+    throw UsageError("--format: expected json or csv, got " + QuoteArg(args.format));
+  }
+  const std::string text = ReadImportFile(args.file);
+  std::vector<book::ImportRow> rows;
+  std::vector<Entry> entries;
+  try {
+    rows = args.format == "json"  ? book::ParseJsonLines(text)
+           : args.format == "csv" ? book::ParseCsv(text)
+                                  : book::ParseImport(text);
+    for (const book::ImportRow& row : rows) {
+      try {
+        CheckReading(row.entry.birth, args.shared);
+      } catch (const UsageError& e) {
+        throw book::ImportError(row.row, e.what());
+      } catch (const CLI::ParseError& e) {
+        throw book::ImportError(row.row, e.what());
+      }
+      entries.push_back(row.entry);
+    }
+  } catch (const book::ImportError& e) {
+    throw UsageError(QuoteArg(args.file) + ": " + e.what() + "; nothing was imported");
+  }
+  Book opened = OpenForWriting(book_args, "import");
+  try {
+    const std::vector<std::int64_t> ids = opened.Import(entries, !args.new_ids);
+    std::cout << "imported " << ids.size() << (ids.size() == 1 ? " entry\n" : " entries\n");
+  } catch (const BookError& error) {
+    if (error.failure == Failure::kConflict && error.row > 0) {
+      throw UsageError(QuoteArg(args.file) + ": row " + std::to_string(rows[error.row - 1].row) +
+                       ": " + error.what() +
+                       " (--new-ids gives the imported entries new IDs); nothing was imported");
+    }
+    Report(error);
+  }
+}
+
+void AddImport(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
+  auto args = std::make_shared<ImportArgs>();
+  CLI::App* cmd = book_cmd.add_subcommand(
+      "import",
+      "Add every entry of FILE (- for standard input), JSON or CSV as export writes them: all "
+      "or nothing, a bad row stops the import with its row number");
+  cmd->add_option("FILE", args->file, "The file to read")->required()->type_name("FILE");
+  cmd->add_option("--format", args->format, "json or csv (by default, read from the content)")
+      ->type_name("json|csv");
+  cmd->add_flag("--new-ids", args->new_ids,
+                "Give the imported entries new IDs (by default their IDs are kept, and one "
+                "already in the book stops the import)");
+  AddSharedOptions(*cmd, args->shared);
+  cmd->callback([book_args, args]() { RunImport(*book_args, *args); });
+}
+
+// ---- check ---------------------------------------------------------------------------------
+
+void RunCheck(const BookArgs& book_args, const SharedOptions& shared) {
+  const std::optional<Book> opened = OpenForReading(book_args);
+  if (!opened) {
+    std::cout << "no book yet at " << QuoteArg(BookPath(book_args)) << '\n';
+    return;
+  }
+  std::vector<std::string> problems;
+  std::size_t count = 0;
+  try {
+    problems = opened->IntegrityProblems();
+    const std::vector<Entry> entries = opened->List();
+    count = entries.size();
+    for (const Entry& e : entries) {
+      try {
+        CheckReading(e.birth, shared);
+      } catch (const UsageError& error) {
+        problems.push_back("entry " + std::to_string(e.id) + ": " + error.what());
+      } catch (const CLI::ParseError& error) {
+        problems.push_back("entry " + std::to_string(e.id) + ": " + error.what());
+      }
+    }
+  } catch (const BookError& error) {
+    Report(error);
+  }
+  for (const std::string& problem : problems)
+    std::cout << problem << '\n';
+  if (!problems.empty()) {
+    std::cout.flush();
+    throw ExitStatus{1};
+  }
+  std::cout << "ok: " << count << (count == 1 ? " entry" : " entries")
+            << ", every chart recomputed, the database sound\n";
+}
+
+}  // namespace
+
+void AddBookCommand(CLI::App& app) {
+  auto args = std::make_shared<BookArgs>();
+  CLI::App* cmd = app.add_subcommand(
+      "book", "The chart book: birth readings kept by name, their charts recomputed on demand");
+  cmd->require_subcommand(1, 1);
+  cmd->fallthrough();
+  cmd->add_option("--book", args->file,
+                  "The book's file (default $XDG_DATA_HOME/yaoyuan/charts.sqlite)")
+      ->type_name("FILE");
+  cmd->add_flag("--read-only", args->read_only,
+                "Only read the book (one written by a newer yaoyuan can only be read)");
+  AddAdd(*cmd, args);
+  AddList(*cmd, args);
+  AddShow(*cmd, args);
+  AddEdit(*cmd, args);
+  AddRemove(*cmd, args);
+  AddExport(*cmd, args);
+  AddImport(*cmd, args);
+  auto shared = std::make_shared<SharedOptions>();
+  CLI::App* check =
+      cmd->add_subcommand("check", "Check the database and recompute the chart of every entry");
+  AddSharedOptions(*check, *shared);
+  check->callback([args, shared]() { RunCheck(*args, *shared); });
+}
+
+}  // namespace yaoyuan::cli

@@ -1,0 +1,282 @@
+// SPDX-License-Identifier: MIT
+// No data lost: a writer killed at random moments, two writers at once, a read-only file, a
+// full disk, files that are not chart books; and where the book lives by default.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "book/book_support.hpp"
+
+extern char** environ;
+
+namespace {
+
+using yaoyuan::testing::Book;
+using yaoyuan::testing::CliRun;
+using yaoyuan::testing::FileExists;
+using yaoyuan::testing::OutputLines;
+using yaoyuan::testing::ReadFile;
+using yaoyuan::testing::RunCli;
+using yaoyuan::testing::Shell;
+using yaoyuan::testing::ShellWord;
+using yaoyuan::testing::TempFolder;
+using yaoyuan::testing::WriteFile;
+
+// The IDs that `book list` prints.
+std::set<std::string> ListedIds(const std::string& book) {
+  std::set<std::string> ids;
+  for (const std::string& line : OutputLines(Book(book, {"list"}).out))
+    ids.insert(line.substr(0, line.find('\t')));
+  return ids;
+}
+
+// IDs of the lines `book add` printed (each printed only once its entry was committed); a
+// line cut by the kill is not counted.
+std::set<std::string> CommittedIds(const std::string& log) {
+  std::set<std::string> ids;
+  for (const std::string& line : OutputLines(log)) {
+    if (line.find('\t') != std::string::npos) ids.insert(line.substr(0, line.find('\t')));
+  }
+  return ids;
+}
+
+// A child adds entries in a loop, one process per entry, and is killed with SIGKILL at a
+// random moment, 50 times over: the book always passes its check and holds every entry whose
+// add had printed its line.
+TEST(BookSafety, KilledWritersLoseNothingCommitted) {
+  const TempFolder folder;
+  const std::string book = folder / "b.sqlite";
+  const std::string log = folder / "log";
+  const std::string loop = "i=0; while :; do " + ShellWord(YAOYUAN_CLI) + " book --book " +
+                           ShellWord(book) + " add \"某$i\" 1988 6 15 10 男 --note \"$i\" " + ">>" +
+                           ShellWord(log) + " || exit 1; i=$((i+1)); done";
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  struct NoSubreaper {
+    ~NoSubreaper() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+  } restore;
+  std::mt19937 random(20261220);
+  // An add takes some tens of milliseconds (most of it waiting for the disk).
+  std::uniform_int_distribution<int> delay_us(0, 250'000);
+  std::set<std::string> committed;
+  std::size_t unprinted_before = 0;
+  for (int round = 0; round < 50; ++round) {
+    pid_t pid = 0;
+    const char* argv[] = {"sh", "-c", loop.c_str(), nullptr};
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
+    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, &attr, const_cast<char**>(argv), environ), 0);
+    posix_spawnattr_destroy(&attr);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+    kill(-pid, SIGKILL);  // the shell and the add it is running
+    // Every process of the group is gone before the book is looked at: the shell's child,
+    // orphaned by the kill, comes to this process (a subreaper) to be reaped.
+    int status = 0;
+    while (waitpid(-pid, &status, 0) > 0) {
+    }
+
+    const CliRun check = Book(book, {"check"});
+    if (!FileExists(book)) continue;  // killed before the first open made the file
+    ASSERT_EQ(check.status, 0) << "round " << round << ": " << check.out << check.err;
+    const std::set<std::string> now = CommittedIds(ReadFile(log));
+    committed.insert(now.begin(), now.end());
+    const std::set<std::string> listed = ListedIds(book);
+    for (const std::string& id : committed)
+      ASSERT_TRUE(listed.count(id)) << "round " << round << ": entry " << id << " was lost";
+    // Nothing beyond what was being added: each kill adds at most the one entry whose line
+    // it cut.
+    const std::size_t unprinted = listed.size() - committed.size();
+    EXPECT_LE(unprinted, unprinted_before + 1) << "round " << round;
+    unprinted_before = unprinted;
+  }
+  EXPECT_GT(committed.size(), 10u) << "the kills came too early to test anything";
+  EXPECT_EQ(Book(book, {"check"}).status, 0);
+}
+
+// Two programs adding at once: each add succeeds, or says the book is busy; every entry
+// reported as added is there, and the book is sound.
+TEST(BookSafety, TwoWritersAtOnce) {
+  const TempFolder folder;
+  const std::string book = folder / "b.sqlite";
+  ASSERT_EQ(Book(book, {"add", "首", "1988", "6", "15", "10"}).status, 0);
+  // A large import and a run of single adds, side by side.
+  std::string csv = "name,year,month,day,time,notes\r\n";
+  for (int i = 0; i < 300; ++i)
+    csv += "批" + std::to_string(i) + ",1990,1,1,1," + std::string(2000, 'n') + "\r\n";
+  WriteFile(folder / "in.csv", csv);
+  const std::string cli = ShellWord(YAOYUAN_CLI) + " book --book " + ShellWord(book);
+  const std::string adds = "for i in $(seq 30); do " + cli + " add \"单$i\" 2000 1 1 1 >>" +
+                           ShellWord(folder / "adds") + " 2>>" + ShellWord(folder / "errors") +
+                           "; done";
+  const std::string both = "(" + cli + " import " + ShellWord(folder / "in.csv") + " >" +
+                           ShellWord(folder / "import") + " 2>&1 &" + adds + "; wait)";
+  ASSERT_EQ(Shell(both).status, 0);
+  const std::string import = ReadFile(folder / "import");
+  const bool imported = import == "imported 300 entries\n";
+  if (!imported) {
+    EXPECT_NE(import.find("book is busy, try again"), std::string::npos) << import;
+  }
+  for (const std::string& line : OutputLines(ReadFile(folder / "errors"))) {
+    EXPECT_NE(line.find("book is busy, try again"), std::string::npos) << line;
+  }
+  const std::set<std::string> added = CommittedIds(ReadFile(folder / "adds"));
+  const std::set<std::string> listed = ListedIds(book);
+  for (const std::string& id : added)
+    EXPECT_TRUE(listed.count(id)) << "entry " << id << " was lost";
+  EXPECT_EQ(listed.size(), 1 + added.size() + (imported ? 300 : 0));
+  EXPECT_EQ(Book(book, {"check"}).status, 0);
+}
+
+// A second writer waits for the first rather than failing at once.
+TEST(BookSafety, AWriterWaitsForAnother) {
+  const TempFolder folder;
+  const std::string book = folder / "b.sqlite";
+  ASSERT_EQ(Book(book, {"add", "首", "1988", "6", "15", "10"}).status, 0);
+  const std::string cli = ShellWord(YAOYUAN_CLI) + " book --book " + ShellWord(book);
+  // sqlite3 holds the write lock for half a second while the add starts.
+  const CliRun run = Shell("(echo 'BEGIN IMMEDIATE;'; sleep 0.5; echo 'COMMIT;') | sqlite3 " +
+                           ShellWord(book) + " & sleep 0.1; " + cli + " add 次 1988 6 15 10; wait");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ListedIds(book).size(), 2u);
+}
+
+// As root, the permission bits are no obstacle: the child runs without the capabilities that
+// pass them by.
+std::string WithoutOverride() {
+  if (geteuid() != 0) return "";
+  if (std::system("setpriv --bounding-set -dac_override,-dac_read_search,-fowner true "
+                  ">/dev/null 2>&1") != 0) {
+    return "unavailable";
+  }
+  return "setpriv --bounding-set -dac_override,-dac_read_search,-fowner ";
+}
+
+TEST(BookSafety, ReadOnlyFileIsReadButNotWritten) {
+  const std::string prefix = WithoutOverride();
+  if (prefix == "unavailable") GTEST_SKIP() << "cannot drop root's override here";
+  const TempFolder folder;
+  const std::string book = folder / "b.sqlite";
+  ASSERT_EQ(Book(book, {"add", "张三", "1988", "6", "15", "10"}).status, 0);
+  const std::string before = ReadFile(book);
+  ASSERT_EQ(chmod(book.c_str(), 0444), 0);
+  const std::string cli = prefix + ShellWord(YAOYUAN_CLI) + " book --book " + ShellWord(book);
+  const CliRun add = Shell(cli + " add 李四 1988 6 15 10");
+  EXPECT_EQ(add.status, 1);
+  EXPECT_EQ(add.out, "");
+  EXPECT_NE(add.err.find("read-only"), std::string::npos) << add.err;
+  EXPECT_EQ(OutputLines(add.err).size(), 1u) << add.err;
+  const CliRun rm = Shell(cli + " rm 1");
+  EXPECT_EQ(rm.status, 1);
+  const CliRun list = Shell(cli + " list");
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(OutputLines(list.out).size(), 1u);
+  EXPECT_EQ(ReadFile(book), before);
+  // A folder that cannot be written: no new book in it.
+  ASSERT_EQ(mkdir((folder / "closed").c_str(), 0555), 0);
+  const CliRun closed = Shell(prefix + ShellWord(YAOYUAN_CLI) + " book --book " +
+                              ShellWord(folder / "closed/b.sqlite") + " add x 1988 6 15 10");
+  EXPECT_EQ(closed.status, 1) << closed.err;
+  EXPECT_EQ(OutputLines(closed.err).size(), 1u) << closed.err;
+}
+
+// The file-size limit stands in for a full disk: the change fails with one clear line, and
+// the book is as before.
+TEST(BookSafety, FullDiskLeavesTheBookUnchanged) {
+  const TempFolder folder;
+  const std::string book = folder / "b.sqlite";
+  ASSERT_EQ(Book(book, {"add", "张三", "1988", "6", "15", "10"}).status, 0);
+  const std::string before = Book(book, {"export"}).out;
+  std::string csv = "name,year,month,day,time,notes\r\n";
+  for (int i = 0; i < 50; ++i)
+    csv += "批" + std::to_string(i) + ",1990,1,1,1," + std::string(5000, 'n') + "\r\n";
+  WriteFile(folder / "in.csv", csv);
+  // 64 blocks of 512 bytes: room for the book as it is, not for the import.
+  const CliRun run =
+      Shell("trap '' XFSZ; ulimit -f 64; exec " + ShellWord(YAOYUAN_CLI) + " book --book " +
+            ShellWord(book) + " import " + ShellWord(folder / "in.csv"));
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(OutputLines(run.err).size(), 1u) << run.err;
+  EXPECT_NE(run.err.find("cannot write the book"), std::string::npos) << run.err;
+  EXPECT_EQ(Book(book, {"export"}).out, before);
+  EXPECT_EQ(Book(book, {"check"}).status, 0);
+}
+
+TEST(BookSafety, ForeignFilesAreRefusedUntouched) {
+  const TempFolder folder;
+  const std::string text = folder / "notes.txt";
+  WriteFile(text, "a,b,c\n1,2,3\n");
+  const std::string other = folder / "other.db";
+  ASSERT_EQ(Shell("sqlite3 " + ShellWord(other) +
+                  " 'PRAGMA application_id = 42; CREATE TABLE t(x); INSERT INTO t VALUES (1);'")
+                .status,
+            0);
+  for (const std::string& path : {text, other}) {
+    const std::string before = ReadFile(path);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"add", "x", "1988", "6", "15", "10"},
+          {"list"},
+          {"check"},
+          {"export"},
+          {"rm", "1"}}) {
+      const CliRun run = Book(path, args);
+      EXPECT_EQ(run.status, 2) << path;
+      EXPECT_NE(run.err.find("is not a chart book"), std::string::npos) << run.err;
+      EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_FALSE(FileExists(path + "-wal"));
+  }
+}
+
+TEST(BookSafety, NewerBookIsOfferedReadOnly) {
+  const TempFolder folder;
+  const std::string book = folder / "b.sqlite";
+  ASSERT_EQ(Book(book, {"add", "张三", "1988", "6", "15", "10"}).status, 0);
+  ASSERT_EQ(Shell("sqlite3 " + ShellWord(book) + " 'PRAGMA user_version = 999'").status, 0);
+  const CliRun add = Book(book, {"add", "李四", "1988", "6", "15", "10"});
+  EXPECT_EQ(add.status, 2);
+  EXPECT_NE(add.err.find("newer"), std::string::npos) << add.err;
+  EXPECT_NE(add.err.find("--read-only"), std::string::npos) << add.err;
+  EXPECT_EQ(Book(book, {"list"}).status, 2);
+  const CliRun list = Book(book, {"--read-only", "list"});
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(OutputLines(list.out).size(), 1u);
+  EXPECT_EQ(Book(book, {"show", "1", "--read-only", "--json"}).status, 0);
+  EXPECT_EQ(Book(book, {"--read-only", "check"}).status, 0);
+}
+
+TEST(BookSafety, DefaultBookFollowsXdgDataHome) {
+  const TempFolder folder;
+  const std::vector<std::string> add = {"book", "add", "张三", "1988", "6", "15", "10"};
+  const CliRun xdg = RunCli(add, "", {"XDG_DATA_HOME=" + folder / "data", "HOME=/nonexistent"});
+  ASSERT_EQ(xdg.status, 0) << xdg.err;
+  EXPECT_TRUE(FileExists(folder / "data/yaoyuan/charts.sqlite"));
+  struct stat info {};
+  ASSERT_EQ(stat((folder / "data/yaoyuan").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  // Unset or relative: ~/.local/share.
+  for (const std::string xdg_value : {"XDG_DATA_HOME=", "XDG_DATA_HOME=relative"}) {
+    const CliRun home = RunCli(add, "", {xdg_value, "HOME=" + folder / "home"});
+    ASSERT_EQ(home.status, 0) << home.err;
+  }
+  EXPECT_EQ(
+      OutputLines(Book(folder / "home/.local/share/yaoyuan/charts.sqlite", {"list"}).out).size(),
+      2u);
+}
+
+}  // namespace
