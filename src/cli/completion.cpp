@@ -201,7 +201,7 @@ std::string BashScript(const CLI::App& app) {
   return out;
 }
 
-// A description inside the brackets of a zsh _arguments spec.
+// A description inside the brackets of a zsh _arguments entry.
 std::string ZshBracketed(std::string_view text) {
   std::string escaped;
   for (char c : text) {
@@ -214,18 +214,18 @@ std::string ZshBracketed(std::string_view text) {
 std::string ZshOptionSpecs(const CommandEntry& command, std::string_view indent) {
   std::string out;
   for (const OptionEntry& option : command.options) {
-    std::string spec = "[" + ZshBracketed(option.description) + "]";
+    std::string entry = "[" + ZshBracketed(option.description) + "]";
     if (option.value != ValueKind::kNone) {
       const std::string label = ZshBracketed(option.typeName);
       switch (option.value) {
         case ValueKind::kFile:
-          spec += ":" + label + ":_files";
+          entry += ":" + label + ":_files";
           break;
         case ValueKind::kWords:
-          spec += ":" + label + ":(" + Join(option.words, " ") + ")";
+          entry += ":" + label + ":(" + Join(option.words, " ") + ")";
           break;
         default:
-          spec += ":" + label + ": ";
+          entry += ":" + label + ": ";
           break;
       }
     }
@@ -233,11 +233,11 @@ std::string ZshOptionSpecs(const CommandEntry& command, std::string_view indent)
       // A long option's value may follow as "--name VALUE" or as "--name=VALUE".
       const bool longValue =
           option.value != ValueKind::kNone && option.names[0].rfind("--", 0) == 0;
-      out += std::string(indent) + SingleQuoted(option.names[0] + (longValue ? "=" : "") + spec);
+      out += std::string(indent) + SingleQuoted(option.names[0] + (longValue ? "=" : "") + entry);
     } else {
       // Either spelling, once: '(-h --help)'{-h,--help}'[…]'
       out += std::string(indent) + SingleQuoted("(" + Join(option.names, " ") + ")") + "{" +
-             Join(option.names, ",") + "}" + SingleQuoted(spec);
+             Join(option.names, ",") + "}" + SingleQuoted(entry);
     }
     out += " \\\n";
   }
