@@ -20,7 +20,7 @@ void WritePillarsJson(JsonWriter& json, std::string_view year, std::string_view 
       .EndObject();
 }
 
-void WriteYearLimitsJson(JsonWriter& json, const YearLimits& reading) {
+void WriteYearLimitsJson(JsonWriter& json, const YearLimits& reading, bool document) {
   const auto palace = [&](std::string_view name, const std::optional<ReadPalace>& p,
                           const std::string* range) {
     json.Key(name);
@@ -32,10 +32,12 @@ void WriteYearLimitsJson(JsonWriter& json, const YearLimits& reading) {
     if (range != nullptr) json.Member("range", *range);
     json.EndObject();
   };
-  json.BeginObject()
-      .Member("year", reading.year)
-      .Member("pillar", reading.pillar)
-      .Member("age", reading.age);
+  if (document) {
+    json.BeginDocument();
+  } else {
+    json.BeginObject();
+  }
+  json.Member("year", reading.year).Member("pillar", reading.pillar).Member("age", reading.age);
   palace("decade", reading.decade, &reading.decadeRange);
   palace("minor", reading.minor, nullptr);
   palace("year_palace", reading.yearPalace, nullptr);
@@ -45,7 +47,7 @@ void WriteYearLimitsJson(JsonWriter& json, const YearLimits& reading) {
 void WriteChartJson(JsonWriter& json, const BirthInput& input, const ChartView& view,
                     const ChartJsonExtras& extras) {
   const Yaoyuan& chart = view.record;
-  json.BeginObject();
+  json.BeginDocument();
   json.Key("input")
       .BeginObject()
       .Member("year", input.year)

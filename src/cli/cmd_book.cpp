@@ -32,6 +32,7 @@
 #include "book/exchange.hpp"
 #include "cli/book_chart.hpp"
 #include "cli/common.hpp"
+#include "cli/json_writer.hpp"
 #include "cli/shared_options.hpp"
 
 namespace yaoyuan::cli {
@@ -126,6 +127,22 @@ std::string Dump(const nlohmann::ordered_json& json) {
   return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+static_assert(book::kEntrySchema == kJsonSchema, "import reads what export writes");
+
+// An entry as a JSON document: its object with "schema" first.
+std::string EntryDocument(const Entry& e) {
+  std::string text = book::EntryJsonText(e);
+  text.insert(1, "\"schema\":\"" + std::string(kJsonSchema) + "\",");
+  return text;
+}
+
+// A JSON text as written, or with --ascii escaped. Book entries are the user's data and keep
+// their script.
+std::string AsAsked(std::string text, const SharedOptions& shared) {
+  if (shared.ascii) EscapeNonAscii(text);
+  return text;
+}
+
 void CheckTexts(const Entry& e) {
   for (const std::string& why : {book::CheckName(e.name), book::CheckNotes(e.notes)}) {
     if (!why.empty()) throw UsageError(why);
@@ -196,7 +213,8 @@ void RunAdd(const BookArgs& book_args, const AddArgs& args) {
   try {
     e.id = opened.Add(e);
     const Entry stored = *opened.Get(e.id);
-    std::cout << (args.json ? Dump(book::EntryJson(stored)) + "\n" : EntryLine(stored));
+    std::cout << (args.json ? AsAsked(EntryDocument(stored) + "\n", args.shared)
+                            : EntryLine(stored));
   } catch (const BookError& error) {
     Report(error);
   }
@@ -236,12 +254,12 @@ void RunList(const BookArgs& book_args, const ListArgs& args) {
   std::string out;
   try {
     for (const Entry& e : opened->List(args.filter)) {
-      out += args.json ? book::EntryJsonText(e) + "\n" : EntryLine(e);
+      out += args.json ? EntryDocument(e) + "\n" : EntryLine(e);
     }
   } catch (const BookError& error) {
     Report(error);
   }
-  std::cout << out;
+  std::cout << (args.json ? AsAsked(std::move(out), args.shared) : out);
 }
 
 void AddList(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
@@ -249,7 +267,8 @@ void AddList(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   CLI::App* cmd = book_cmd.add_subcommand(
       "list", "List the entries, one a line: ID, name, reading and tags separated by tabs");
   cmd->add_option("--tag", args->filter.tag, "Only the entries with this tag")->type_name("TAG");
-  cmd->add_option("--search", args->filter.search, "Only the entries whose name, notes or a tag hold TEXT")
+  cmd->add_option("--search", args->filter.search,
+                  "Only the entries whose name, notes or a tag hold TEXT")
       ->type_name("TEXT");
   cmd->add_flag("--json", args->json, "One JSON object a line");
   AddSharedOptions(*cmd, args->shared);
@@ -294,7 +313,7 @@ void RunShow(BookArgs book_args, const ShowArgs& args) {
   if (json) {
     nlohmann::ordered_json out = nlohmann::ordered_json::parse(chart);
     out["entry"] = book::EntryJson(e);
-    std::cout << Dump(out) << '\n';
+    std::cout << AsAsked(Dump(out) + '\n', args.shared);
     return;
   }
   if (chart.empty()) return;  // a picture only
@@ -362,7 +381,8 @@ void RunEdit(const BookArgs& book_args, const EditArgs& args) {
     CheckReading(e.birth, args.shared);
     opened.Update(e);
     const Entry stored = *opened.Get(id);
-    std::cout << (args.json ? Dump(book::EntryJson(stored)) + "\n" : EntryLine(stored));
+    std::cout << (args.json ? AsAsked(EntryDocument(stored) + "\n", args.shared)
+                            : EntryLine(stored));
   } catch (const BookError& error) {
     Report(error);
   }
@@ -476,12 +496,13 @@ void RunExport(const BookArgs& book_args, const ExportArgs& args) {
   if (opened) {
     try {
       for (const Entry& e : opened->List()) {
-        text += format == "csv" ? book::CsvRecord(e) : book::EntryJsonText(e) + "\n";
+        text += format == "csv" ? book::CsvRecord(e) : EntryDocument(e) + "\n";
       }
     } catch (const BookError& error) {
       Report(error);
     }
   }
+  if (format == "json") text = AsAsked(std::move(text), args.shared);
   if (args.file.empty() || args.file == "-") {
     std::cout << text;
   } else {

@@ -45,8 +45,8 @@ TEST(CliPillars, TextAndJson) {
     command.push_back("--json");
     const CliRun json = RunCli(command);
     EXPECT_EQ(json.status, 0) << JoinArgs(args) << ": " << json.err;
-    EXPECT_EQ(json.out, "{\"year\":\"" + p.YGZ + "\",\"month\":\"" + p.MGZ + "\",\"day\":\"" +
-                            p.DGZ + "\",\"hour\":\"" + p.HGZ + "\"}\n")
+    EXPECT_EQ(json.out, "{\"schema\":\"yaoyuan/1\",\"year\":\"" + p.YGZ + "\",\"month\":\"" +
+                            p.MGZ + "\",\"day\":\"" + p.DGZ + "\",\"hour\":\"" + p.HGZ + "\"}\n")
         << JoinArgs(args);
   }
   // After 立春 2020: a 庚子 year and its 戊寅 month.
@@ -72,8 +72,8 @@ TEST(CliChart, JsonHoldsTheWholeChartInTheDocumentedOrder) {
     const yaoyuan::ChartView view = yaoyuan::BuildChartView(c.year, c.month, c.day, c.hour, c.sex);
     const yaoyuan::Yaoyuan& chart = view.record;
 
-    EXPECT_EQ(Keys(out), (std::vector<std::string>{"input", "pillars", "lunar", "life", "body",
-                                                   "palaces", "centre"}))
+    EXPECT_EQ(Keys(out), (std::vector<std::string>{"schema", "input", "pillars", "lunar", "life",
+                                                   "body", "palaces", "centre"}))
         << JoinArgs(args);
     EXPECT_EQ(out["input"].dump(), ordered_json({{"year", c.year},
                                                  {"month", c.month},
