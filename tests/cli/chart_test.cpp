@@ -116,20 +116,30 @@ TEST(CliChart, JsonHoldsTheWholeChartInTheDocumentedOrder) {
 // A box's entries as the palace list writes them: each star with its brightness in brackets,
 // the palace name, the decade "from-to" and the minor ages "a,b,…".
 std::vector<std::string> EntriesOfBox(const ordered_json& box) {
+  // Appended piece by piece: g++ 12 at -O3 reports a false -Wrestrict for a literal joined to
+  // a std::string (GCC bug 105651).
   std::vector<std::string> entries;
   for (const ordered_json& star : box["stars"]) {
     std::string entry = star["name"];
-    if (!star["brightness"].is_null()) entry += "(" + star["brightness"].get<std::string>() + ")";
+    if (!star["brightness"].is_null()) {
+      entry += '(';
+      entry += star["brightness"].get<std::string>();
+      entry += ')';
+    }
     entries.push_back(entry);
   }
   if (!box["palace"].is_null()) entries.push_back(box["palace"]);
   if (!box["decade"].is_null()) {
-    entries.push_back(std::to_string(box["decade"][0].get<int>()) + "-" +
-                      std::to_string(box["decade"][1].get<int>()));
+    std::string decade = std::to_string(box["decade"][0].get<int>());
+    decade += '-';
+    decade += std::to_string(box["decade"][1].get<int>());
+    entries.push_back(decade);
   }
   std::string ages;
-  for (const ordered_json& age : box["minor_ages"])
-    ages += (ages.empty() ? "" : ",") + std::to_string(age.get<int>());
+  for (const ordered_json& age : box["minor_ages"]) {
+    if (!ages.empty()) ages += ',';
+    ages += std::to_string(age.get<int>());
+  }
   if (!ages.empty()) entries.push_back(ages);
   std::sort(entries.begin(), entries.end());
   return entries;
