@@ -86,6 +86,12 @@ void ChartWindow::SetChoices(const WindowChoices& choices) {
   form_->SetChoices(choices);
 }
 
+void ChartWindow::ReadWithChoices(const WindowChoices& choices) {
+  QSettings settings;
+  SaveWindowChoices(settings, choices);
+  form_->ReadWithChoices(choices);
+}
+
 ChartScene ChartWindow::SavedScene() const {
   return form_->Scene();
 }

@@ -44,6 +44,9 @@ class ChartWindow : public QGraphicsView {
   // and redrawn under them.
   const WindowChoices& Choices() const { return form_->Choices(); }
   void SetChoices(const WindowChoices& choices);
+  // The same, but the input panel is read as OK reads it (its inputs may be new too): a
+  // reading the choices cannot place is refused in the red message, the chart shown stays.
+  void ReadWithChoices(const WindowChoices& choices);
 
   // The chart as it is saved, printed or copied: the chart window's scene with the input panel
   // drawn as its values, and the drawing options of the choices and the window's colours.
