@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "app/chart_label.hpp"
+#include "app/window_text.hpp"
 #include "astro/julian.hpp"
 #include "chart/year_text.hpp"
 #include "render/chart_layout.hpp"
@@ -265,10 +266,11 @@ void TMainForm::OnBtnOK(QObject* /*sender*/) {
 
 void TMainForm::ShowProblem(const std::string& problem) {
   ClearProblem();
+  problem_ = problem;
   message = NewLabel(this, layout::kMessagePlace, {}, TextWrap::kAnywhere);
   SetFontSize(message, layout::kMessagePointSize);
   SetFontColour(message, QPalette::WindowText, layout::kRed);
-  message->setText(FromUtf8(problem + std::string(kNotCurrent)));
+  message->setText(WindowText(problem + std::string(kNotCurrent), choices_.script));
   ShowAtWidth(message, layout::kMessageWidth);
   // The earlier chart stays, grey: it is not the chart of these inputs.
   SetFontColour(label2, QPalette::WindowText, layout::kGrey);
@@ -279,6 +281,7 @@ void TMainForm::ShowProblem(const std::string& problem) {
 void TMainForm::ClearProblem() {
   delete message;
   message = nullptr;
+  problem_.clear();
 }
 
 void TMainForm::OnFormCreateDefault(int birthYear, int birthMonth, int birthDay, int birthHour,
@@ -363,14 +366,10 @@ void TMainForm::SetChoices(const WindowChoices& choices) {
   // The chart shown, recomputed under the new choices; the centre text keeps its place.
   const QPoint centrePlace = label2->pos();
   const bool hadProblem = message != nullptr;
-  const std::string problem = hadProblem ? message->text().toStdString() : std::string();
+  const std::string problem = problem_;
   ShowChart(shown_, false);
   label2->move(centrePlace);
-  if (hadProblem) {
-    // The problem's text already ends with the note on the grey chart.
-    const std::string note(kNotCurrent);
-    ShowProblem(problem.substr(0, problem.size() - note.size()));
-  }
+  if (hadProblem) ShowProblem(problem);
   update();
 }
 

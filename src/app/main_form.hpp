@@ -141,7 +141,8 @@ class TMainForm : public QWidget {
   void TakeChoices(const WindowChoices& choices);
 
   WindowChoices choices_;
-  Inputs shown_{};  // the inputs of the chart shown
+  std::string problem_;  // the message's text in Simplified, while there is one
+  Inputs shown_{};       // the inputs of the chart shown
   BirthChoice shownBirth_;
   ChartView view_;
   int dayRangeYear_ = 2021;
