@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/chart_window.hpp"
+#include "app/window_text.hpp"
 #include "birth/birth.hpp"
 #include "render/chart_layout.hpp"
 #include "render/chart_render.hpp"
@@ -33,15 +34,15 @@ int IndexOfData(const QComboBox* box, const std::string& value) {
 
 }  // namespace
 
-BirthDialog::BirthDialog(const BirthChoice& start, QWidget* parent)
-    : QDialog(parent), chosen_(start) {
-  setWindowTitle(QStringLiteral("出生时间与地点"));
+BirthDialog::BirthDialog(const BirthChoice& start, text::Script script, QWidget* parent)
+    : QDialog(parent), script_(script), chosen_(start) {
+  setWindowTitle(Tr("出生时间与地点"));
   auto* form = new QFormLayout;
 
   minute = new QSpinBox(this);
   minute->setRange(-1, 59);
-  minute->setSpecialValueText(QStringLiteral("整点"));
-  form->addRow(QStringLiteral("分"), minute);
+  minute->setSpecialValueText(Tr("整点"));
+  form->addRow(Tr("分"), minute);
 
   // The zones of the tz database, China's first; typing filters the list.
   zone = new QComboBox(this);
@@ -51,31 +52,31 @@ BirthDialog::BirthDialog(const BirthChoice& start, QWidget* parent)
   for (const std::string& name : ZoneNames())
     names << Text(name);
   zone->addItems(names);
-  zone->lineEdit()->setPlaceholderText(QStringLiteral("北京时间（UT+8，无夏令时）"));
+  zone->lineEdit()->setPlaceholderText(Tr("北京时间（UT+8，无夏令时）"));
   zone->completer()->setFilterMode(Qt::MatchContains);
   zone->completer()->setCaseSensitivity(Qt::CaseInsensitive);
   zone->completer()->setCompletionMode(QCompleter::PopupCompletion);
-  form->addRow(QStringLiteral("时区"), zone);
+  form->addRow(Tr("时区"), zone);
 
   longitude = new QLineEdit(this);
-  longitude->setPlaceholderText(QStringLiteral("如 87.6E、74W、121°28'E；空：不用太阳时"));
-  form->addRow(QStringLiteral("经度"), longitude);
+  longitude->setPlaceholderText(Tr("如 87.6E、74W、121°28'E；空：不用太阳时"));
+  form->addRow(Tr("经度"), longitude);
 
   solarTime = new QComboBox(this);
-  solarTime->addItem(QStringLiteral("真太阳时"), QString());
-  solarTime->addItem(QStringLiteral("平太阳时"), QStringLiteral("mean"));
-  form->addRow(QStringLiteral("太阳时"), solarTime);
+  solarTime->addItem(Tr("真太阳时"), QString());
+  solarTime->addItem(Tr("平太阳时"), QStringLiteral("mean"));
+  form->addRow(Tr("太阳时"), solarTime);
 
   fold = new QComboBox(this);
-  fold->addItem(QStringLiteral("不预选（遇到时提示）"), QString());
-  fold->addItem(QStringLiteral("取前一次"), QStringLiteral("earlier"));
-  fold->addItem(QStringLiteral("取后一次"), QStringLiteral("later"));
-  form->addRow(QStringLiteral("拨回重复的时刻"), fold);
+  fold->addItem(Tr("不预选（遇到时提示）"), QString());
+  fold->addItem(Tr("取前一次"), QStringLiteral("earlier"));
+  fold->addItem(Tr("取后一次"), QStringLiteral("later"));
+  form->addRow(Tr("拨回重复的时刻"), fold);
 
   zi = new QComboBox(this);
-  zi->addItem(QStringLiteral("23点至24点属当日"), QString());
-  zi->addItem(QStringLiteral("23点换日"), QStringLiteral("next-day"));
-  form->addRow(QStringLiteral("子时"), zi);
+  zi->addItem(Tr("23点至24点属当日"), QString());
+  zi->addItem(Tr("23点换日"), QStringLiteral("next-day"));
+  form->addRow(Tr("子时"), zi);
 
   reason = new QLabel(this);
   reason->setTextFormat(Qt::PlainText);
@@ -86,7 +87,7 @@ BirthDialog::BirthDialog(const BirthChoice& start, QWidget* parent)
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   ok = buttons->button(QDialogButtonBox::Ok);
-  plain = buttons->addButton(QStringLiteral("恢复北京时间整点"), QDialogButtonBox::ResetRole);
+  plain = buttons->addButton(Tr("恢复北京时间整点"), QDialogButtonBox::ResetRole);
   plain->setAutoDefault(false);
   connect(buttons, &QDialogButtonBox::accepted, this, &BirthDialog::TryAccept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -97,6 +98,10 @@ BirthDialog::BirthDialog(const BirthChoice& start, QWidget* parent)
   column->addWidget(reason);
   column->addWidget(buttons);
   Show(start);
+}
+
+QString BirthDialog::Tr(std::string_view simplified) const {
+  return WindowText(simplified, script_);
 }
 
 void BirthDialog::Show(const BirthChoice& choice) {
@@ -115,7 +120,8 @@ BirthChoice BirthDialog::Current() const {
   choice.zone = zone->currentText().trimmed().toStdString();
   choice.longitude = longitude->text().trimmed().toStdString();
   // The mode and the fold are kept only where they say something.
-  if (!choice.longitude.empty()) choice.solarTime = solarTime->currentData().toString().toStdString();
+  if (!choice.longitude.empty())
+    choice.solarTime = solarTime->currentData().toString().toStdString();
   if (!choice.zone.empty()) choice.fold = fold->currentData().toString().toStdString();
   choice.zi = zi->currentData().toString().toStdString();
   return choice;
@@ -125,7 +131,7 @@ void BirthDialog::TryAccept() {
   const BirthChoice choice = Current();
   const std::string problem = BirthChoiceProblem(choice);
   if (!problem.empty()) {
-    reason->setText(Text(problem));
+    reason->setText(Tr(problem));
     return;
   }
   reason->clear();
@@ -134,14 +140,14 @@ void BirthDialog::TryAccept() {
 }
 
 void AddBirthAction(ChartWindow& window) {
-  window.AddMenuAction(QStringLiteral("出生时间与地点…"), QKeySequence(Qt::CTRL | Qt::Key_B),
-                       [&window] {
-                         BirthDialog dialog(window.Choices().birth, &window);
-                         if (dialog.exec() != QDialog::Accepted) return;
-                         WindowChoices choices = window.Choices();
-                         choices.birth = dialog.Chosen();
-                         window.ReadWithChoices(choices);
-                       });
+  window.AddMenuAction(
+      QStringLiteral("出生时间与地点…"), QKeySequence(Qt::CTRL | Qt::Key_B), [&window] {
+        BirthDialog dialog(window.Choices().birth, window.Choices().script, &window);
+        if (dialog.exec() != QDialog::Accepted) return;
+        WindowChoices choices = window.Choices();
+        choices.birth = dialog.Chosen();
+        window.ReadWithChoices(choices);
+      });
 }
 
 }  // namespace yaoyuan

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <QDialog>
+#include <string_view>
 
 #include "app/window_choices.hpp"
+#include "text/script.hpp"
 
 class QComboBox;
 class QLabel;
@@ -24,8 +26,9 @@ class BirthDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // Starts at the choice in force.
-  explicit BirthDialog(const BirthChoice& start, QWidget* parent = nullptr);
+  // Starts at the choice in force; its texts are in the script given.
+  explicit BirthDialog(const BirthChoice& start, text::Script script = text::Script::kHans,
+                       QWidget* parent = nullptr);
 
   QSpinBox* minute = nullptr;      // −1: the whole hour (shown as 整点)
   QComboBox* zone = nullptr;       // editable, searchable; empty: Beijing civil time
@@ -44,6 +47,9 @@ class BirthDialog : public QDialog {
  private:
   void Show(const BirthChoice& choice);
   void TryAccept();
+  // A Simplified text of the dialog in its script.
+  QString Tr(std::string_view simplified) const;
+  text::Script script_;
   BirthChoice chosen_;
 };
 

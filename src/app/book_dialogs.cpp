@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/book_dialogs.hpp"
 
+#include <sys/stat.h>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -16,7 +17,6 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <charconv>
@@ -24,6 +24,7 @@
 #include <exception>
 
 #include "app/chart_window.hpp"
+#include "app/window_text.hpp"
 #include "astro/lunar_inverse.hpp"
 #include "book/book.hpp"
 #include "render/chart_layout.hpp"
@@ -59,9 +60,9 @@ book::Book OpenForWriting(const std::string& path) {
        slash = path.find('/', slash + 1)) {
     const std::string folder = path.substr(0, slash);
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-      throw book::BookError(errno == EACCES || errno == EROFS ? book::Failure::kReadOnly
-                                                              : book::Failure::kIo,
-                            "cannot create the folder " + folder + ": " + std::strerror(errno));
+      throw book::BookError(
+          errno == EACCES || errno == EROFS ? book::Failure::kReadOnly : book::Failure::kIo,
+          "cannot create the folder " + folder + ": " + std::strerror(errno));
     }
   }
   return book::Book::Open(path);
@@ -178,20 +179,21 @@ std::vector<std::string> TagsOfText(const std::string& text) {
   return book::NormalTags(std::move(tags));
 }
 
-EntryDialog::EntryDialog(const QString& title, const book::Entry& entry, QWidget* parent)
-    : QDialog(parent), entry_(entry) {
-  setWindowTitle(title);
-  reading = new QLabel(Text(ReadingLabel(entry.birth)), this);
+EntryDialog::EntryDialog(std::string_view title, const book::Entry& entry, text::Script script,
+                         QWidget* parent)
+    : QDialog(parent), script_(script), entry_(entry) {
+  setWindowTitle(Tr(title));
+  reading = new QLabel(Tr(ReadingLabel(entry.birth)), this);
   reading->setTextFormat(Qt::PlainText);
   name = new QLineEdit(Text(entry.name), this);
   notes = new QPlainTextEdit(Text(entry.notes), this);
   tags = new QLineEdit(Text(JoinedTags(entry.tags)), this);
-  tags->setPlaceholderText(QStringLiteral("以逗号分开，如 家人，名人"));
+  tags->setPlaceholderText(Tr("以逗号分开，如 家人，名人"));
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("出生"), reading);
-  form->addRow(QStringLiteral("名字"), name);
-  form->addRow(QStringLiteral("备注"), notes);
-  form->addRow(QStringLiteral("标签"), tags);
+  form->addRow(Tr("出生"), reading);
+  form->addRow(Tr("名字"), name);
+  form->addRow(Tr("备注"), notes);
+  form->addRow(Tr("标签"), tags);
   reason = new QLabel(this);
   MakeRed(reason);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -204,8 +206,12 @@ EntryDialog::EntryDialog(const QString& title, const book::Entry& entry, QWidget
   column->addWidget(buttons);
 }
 
+QString EntryDialog::Tr(std::string_view simplified) const {
+  return WindowText(simplified, script_);
+}
+
 void EntryDialog::Refuse(const std::string& why) {
-  reason->setText(Text(why));
+  reason->setText(Tr(why));
 }
 
 void EntryDialog::TryAccept() {
@@ -232,24 +238,27 @@ void EntryDialog::TryAccept() {
   emit Confirmed();
 }
 
-BookDialog::BookDialog(std::string bookPath, QWidget* parent)
-    : QDialog(parent), path_(std::move(bookPath)) {
-  setWindowTitle(QStringLiteral("命盘册"));
+QString BookDialog::Tr(std::string_view simplified) const {
+  return WindowText(simplified, script_);
+}
+
+BookDialog::BookDialog(std::string bookPath, text::Script script, QWidget* parent)
+    : QDialog(parent), path_(std::move(bookPath)), script_(script) {
+  setWindowTitle(Tr("命盘册"));
   search = new QLineEdit(this);
-  search->setPlaceholderText(QStringLiteral("搜索名字、备注、标签"));
+  search->setPlaceholderText(Tr("搜索名字、备注、标签"));
   search->setClearButtonEnabled(true);
   table = new QTableWidget(0, 4, this);
-  table->setHorizontalHeaderLabels({QStringLiteral("编号"), QStringLiteral("名字"),
-                                    QStringLiteral("出生"), QStringLiteral("标签")});
+  table->setHorizontalHeaderLabels({Tr("编号"), Tr("名字"), Tr("出生"), Tr("标签")});
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setSelectionMode(QAbstractItemView::SingleSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->verticalHeader()->hide();
   table->horizontalHeader()->setStretchLastSection(true);
-  open = new QPushButton(QStringLiteral("打开"), this);
-  edit = new QPushButton(QStringLiteral("编辑…"), this);
-  remove = new QPushButton(QStringLiteral("删除…"), this);
-  auto* close = new QPushButton(QStringLiteral("关闭"), this);
+  open = new QPushButton(Tr("打开"), this);
+  edit = new QPushButton(Tr("编辑…"), this);
+  remove = new QPushButton(Tr("删除…"), this);
+  auto* close = new QPushButton(Tr("关闭"), this);
   open->setDefault(true);
   for (QPushButton* button : {edit, remove, close})
     button->setAutoDefault(false);
@@ -290,12 +299,12 @@ void BookDialog::Reload() {
                     .List({"", Utf8(search->text().trimmed())});
     }
   } catch (const std::exception& error) {
-    reason->setText(Text(BookProblem(error)));
+    reason->setText(Tr(BookProblem(error)));
   }
   table->setRowCount(static_cast<int>(listed_.size()));
   for (int row = 0; row < table->rowCount(); ++row) {
     const book::Entry& e = listed_[static_cast<std::size_t>(row)];
-    const QString cells[] = {QString::number(e.id), Text(e.name), Text(ReadingLabel(e.birth)),
+    const QString cells[] = {QString::number(e.id), Text(e.name), Tr(ReadingLabel(e.birth)),
                              Text(JoinedTags(e.tags))};
     for (int column = 0; column < 4; ++column)
       table->setItem(row, column, new QTableWidgetItem(cells[column]));
@@ -324,7 +333,7 @@ void BookDialog::OpenSelected() {
 void BookDialog::EditSelected() {
   const book::Entry* selected = Selected();
   if (selected == nullptr) return;
-  EntryDialog dialog(QStringLiteral("编辑命盘"), *selected, this);
+  EntryDialog dialog("编辑命盘", *selected, script_, this);
   connect(&dialog, &EntryDialog::Confirmed, &dialog, [this, &dialog] {
     try {
       OpenForWriting(PathOrDefault(path_)).Update(dialog.Chosen());
@@ -345,19 +354,19 @@ void BookDialog::RemoveSelected() {
   const book::Entry* selected = Selected();
   if (selected == nullptr) return;
   const book::Entry entry = *selected;
-  const QMessageBox::StandardButton answer = QMessageBox::question(
-      this, QStringLiteral("删除命盘"),
-      QStringLiteral("从命盘册删除“%1”（编号 %2，%3）？删除后不能恢复。")
-          .arg(Text(entry.name))
-          .arg(entry.id)
-          .arg(Text(ReadingLabel(entry.birth))),
-      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  const QMessageBox::StandardButton answer =
+      QMessageBox::question(this, Tr("删除命盘"),
+                            Tr("从命盘册删除“%1”（编号 %2，%3）？删除后不能恢复。")
+                                .arg(Text(entry.name))
+                                .arg(entry.id)
+                                .arg(Tr(ReadingLabel(entry.birth))),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   if (answer != QMessageBox::Yes) return;
   try {
     OpenForWriting(PathOrDefault(path_)).Remove(entry.id);
   } catch (const std::exception& error) {
     Reload();
-    reason->setText(Text(BookProblem(error)));
+    reason->setText(Tr(BookProblem(error)));
     return;
   }
   Reload();
@@ -408,7 +417,7 @@ void AddBookActions(ChartWindow& window) {
                        [&window] {
                          book::Entry entry;
                          entry.birth = ShownReading(window.form());
-                         EntryDialog dialog(QStringLiteral("存入命盘册"), entry, &window);
+                         EntryDialog dialog("存入命盘册", entry, window.Choices().script, &window);
                          QObject::connect(&dialog, &EntryDialog::Confirmed, &dialog, [&dialog] {
                            try {
                              OpenForWriting(book::DefaultBookPath()).Add(dialog.Chosen());
@@ -420,11 +429,11 @@ void AddBookActions(ChartWindow& window) {
                          dialog.exec();
                        });
   window.AddMenuAction(QStringLiteral("命盘册…"), QKeySequence(Qt::CTRL | Qt::Key_O), [&window] {
-    BookDialog dialog({}, &window);
+    BookDialog dialog({}, window.Choices().script, &window);
     if (dialog.exec() != QDialog::Accepted || !dialog.Opened()) return;
     const std::string problem = OpenEntryInWindow(window, *dialog.Opened());
     if (!problem.empty()) {
-      QMessageBox::warning(&window, QStringLiteral("命盘册"), Text(problem));
+      QMessageBox::warning(&window, window.Text("命盘册"), window.Text(problem));
     }
   });
 }

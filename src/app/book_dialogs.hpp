@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "book/entry.hpp"
+#include "text/script.hpp"
 
 class QLabel;
 class QLineEdit;
@@ -45,7 +47,9 @@ class EntryDialog : public QDialog {
   Q_OBJECT
 
  public:
-  EntryDialog(const QString& title, const book::Entry& entry, QWidget* parent = nullptr);
+  // `title` is Simplified; the dialog's texts are in the script given.
+  EntryDialog(std::string_view title, const book::Entry& entry,
+              text::Script script = text::Script::kHans, QWidget* parent = nullptr);
 
   QLabel* reading = nullptr;  // the birth reading, for reference
   QLineEdit* name = nullptr;
@@ -65,6 +69,8 @@ class EntryDialog : public QDialog {
 
  private:
   void TryAccept();
+  QString Tr(std::string_view simplified) const;
+  text::Script script_;
   book::Entry entry_;
 };
 
@@ -73,7 +79,9 @@ class BookDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit BookDialog(std::string bookPath, QWidget* parent = nullptr);
+  // The book at `bookPath` (the default book when empty); texts in the script given.
+  explicit BookDialog(std::string bookPath, text::Script script = text::Script::kHans,
+                      QWidget* parent = nullptr);
 
   QLineEdit* search = nullptr;
   QTableWidget* table = nullptr;  // one row per entry: ID, name, reading, tags
@@ -95,7 +103,9 @@ class BookDialog : public QDialog {
 
  private:
   const book::Entry* Selected() const;
+  QString Tr(std::string_view simplified) const;
   std::string path_;
+  text::Script script_;
   std::vector<book::Entry> listed_;
   std::optional<book::Entry> opened_;
 };

@@ -25,9 +25,8 @@ BirthTexts TextsOf(int year, int month, int day, int hour, const BirthChoice& bi
     time += birth.minute < 10 ? ":0" : ":";
     time += std::to_string(birth.minute);
   }
-  return {std::to_string(year), std::to_string(month), std::to_string(day), time,
-          birth.zone,           birth.longitude,       birth.solarTime,     birth.fold,
-          birth.zi};
+  return {std::to_string(year), std::to_string(month), std::to_string(day), time,    birth.zone,
+          birth.longitude,      birth.solarTime,       birth.fold,          birth.zi};
 }
 
 // "1986年5月4日2点30分": the reading as the panel and the choice give it.
@@ -149,12 +148,12 @@ std::string WindowBirthProblem(int year, int month, int day, int hour, const Bir
   const Checked<ResolvedBirth> first = ResolveBirth(earlier);
   const Checked<ResolvedBirth> second = ResolveBirth(later);
   if (first && second) {
-    return typed + "在 " + texts.zone + " 出现了两次（时钟拨回）：先是 UTC" +
+    return typed + "在 " + texts.zone + " 出现了两次（时间拨回）：先是 UTC" +
            FormatUtcOffset(first.value->offsetSeconds) + "，后是 UTC" +
            FormatUtcOffset(second.value->offsetSeconds) +
            "。请在“出生时间与地点…”里选取前一次或后一次。";
   }
-  return typed + "在 " + texts.zone + " 不存在：那天时钟拨快，跳过了这个时刻（" +
+  return typed + "在 " + texts.zone + " 不存在：那天时间拨快，跳过了这个时刻（" +
          ResolveBirth(*reading.value).message + "）。";
 }
 

@@ -46,10 +46,12 @@ class BirthWindow : public ::testing::Test {
     window->show();
     return window;
   }
+  // The menu entry, found by its shortcut (its text follows the script).
   static QAction* BirthAction(const ChartWindow& window) {
     for (QAction* action : window.menu().actions()) {
-      if (action->text() == QStringLiteral("出生时间与地点…")) return action;
+      if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_B)) return action;
     }
+    ADD_FAILURE() << "no entry with Ctrl+B";
     return nullptr;
   }
   static BirthChoice Choice(int minute, std::string zone, std::string longitude = {}) {
@@ -134,9 +136,18 @@ TEST(BirthChoice, ProblemsNameTheirCause) {
       // 1986-05-04 the clocks went from 02:00 to 03:00.
       {1986, 5, 4, 2, {30, "Asia/Shanghai", "", "", "", ""}, {"不存在", "02:00", "03:00"}},
       // 1986-09-14 they went back from 02:00 to 01:00.
-      {1986, 9, 14, 1, {30, "Asia/Shanghai", "", "", "", ""},
+      {1986,
+       9,
+       14,
+       1,
+       {30, "Asia/Shanghai", "", "", "", ""},
        {"出现了两次", "UTC+09:00", "UTC+08:00"}},
-      {2000, 1, 1, 12, {-1, "Asia/Shangai", "", "", "", ""}, {"时区“Asia/Shangai”", "Asia/Shanghai"}},
+      {2000,
+       1,
+       1,
+       12,
+       {-1, "Asia/Shangai", "", "", "", ""},
+       {"时区“Asia/Shangai”", "Asia/Shanghai"}},
       {2000, 1, 1, 12, {-1, "", "200", "", "", ""}, {"经度“200”", "-180 至 180"}},
       {2000, 1, 1, 12, {-1, "", "87.6X", "", "", ""}, {"经度“87.6X”"}},
       {2000, 1, 1, 24, {15, "", "", "", "", ""}, {"24 点"}},
@@ -240,7 +251,7 @@ TEST_F(BirthWindow, TheMenuEntrySetsTheChoiceAndTheCentreTextNamesIt) {
   const std::string plainCentre = S(form.label2->text());
   QAction* birth = BirthAction(*window);
   ASSERT_NE(birth, nullptr);
-  EXPECT_EQ(birth->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+  EXPECT_EQ(S(birth->text()), "出生时间与地点…");
   QTimer::singleShot(0, [] {
     auto* dialog = qobject_cast<BirthDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
@@ -250,7 +261,8 @@ TEST_F(BirthWindow, TheMenuEntrySetsTheChoiceAndTheCentreTextNamesIt) {
   birth->trigger();
   EXPECT_EQ(window->Choices().birth.longitude, "87.6");
   EXPECT_TRUE(form.IsCurrent());
-  EXPECT_TRUE(Holds(S(form.label2->text()), "\n真太阳时 1990年7月1日9点46分")) << S(form.label2->text());
+  EXPECT_TRUE(Holds(S(form.label2->text()), "\n真太阳时 1990年7月1日9点46分"))
+      << S(form.label2->text());
   for (std::size_t i = 0; i < 12; ++i)
     EXPECT_EQ(S(PalaceFields(form)[i]->text()), BuildChartView(1990, 7, 1, 9, "男").texts[i]);
   // Kept for the next run.
@@ -300,7 +312,8 @@ TEST_F(BirthWindow, AReadingTheZoneSkippedIsRefusedInTheWindow) {
   choices.birth.fold = "earlier";
   window->ReadWithChoices(choices);
   EXPECT_TRUE(form.IsCurrent());
-  EXPECT_TRUE(Holds(S(form.label2->text()), "北京时间 1986年9月14日0点30分")) << S(form.label2->text());
+  EXPECT_TRUE(Holds(S(form.label2->text()), "北京时间 1986年9月14日0点30分"))
+      << S(form.label2->text());
 
   // A longitude that does not parse, set with the chart in place: the chart stays, the red
   // message names it.
@@ -314,6 +327,35 @@ TEST_F(BirthWindow, AReadingTheZoneSkippedIsRefusedInTheWindow) {
   window->ReadWithChoices(WindowChoices{});
   EXPECT_TRUE(form.IsCurrent());
   EXPECT_EQ(S(form.label2->text()), BuildChartView(1986, 9, 14, 1, "男").centre);
+}
+
+// With 繁體 chosen the dialog's texts are Traditional, and so is the window's red message.
+TEST_F(BirthWindow, TheDialogAndItsMessagesFollowTheScript) {
+  const auto window = NewWindow();
+  WindowChoices choices;
+  choices.script = text::Script::kHant;
+  window->SetChoices(choices);
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<BirthDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(S(dialog->windowTitle()), "出生時間與地點");
+    EXPECT_EQ(S(dialog->solarTime->itemText(0)), "真太陽時");
+    EXPECT_EQ(S(dialog->zi->itemText(1)), "23點換日");
+    dialog->longitude->setText(QStringLiteral("200"));
+    QTest::mouseClick(dialog->ok, Qt::LeftButton);
+    EXPECT_TRUE(Holds(S(dialog->reason->text()), "經度“200”不對")) << S(dialog->reason->text());
+    dialog->reject();
+  });
+  QAction* birth = BirthAction(*window);
+  ASSERT_NE(birth, nullptr);
+  birth->trigger();
+  EXPECT_EQ(S(birth->text()), "出生時間與地點…");
+  TMainForm& form = window->form();
+  SetInputs(form, "1986", 5, 4, 2, 0);
+  choices.birth = Choice(30, "Asia/Shanghai");
+  window->ReadWithChoices(choices);
+  ASSERT_FALSE(form.IsCurrent());
+  EXPECT_TRUE(Holds(S(form.message->text()), "不存在：那天時間撥快")) << S(form.message->text());
 }
 
 }  // namespace

@@ -62,8 +62,7 @@ void WhenOpen(Fill fill) {
 }
 
 book::Entry NewEntry(const std::string& name, const std::string& year, const std::string& month,
-                     const std::string& day, const std::string& time,
-                     const std::string& sex = "") {
+                     const std::string& day, const std::string& time, const std::string& sex = "") {
   book::Entry e;
   e.name = name;
   e.birth.year = year;
@@ -153,8 +152,8 @@ TEST_F(BookWindow, SavesTheChartOnScreenAndOpensItAgain) {
   const QString bookFolder = QString::fromStdString(Path()).section(QLatin1Char('/'), 0, -2);
   ASSERT_TRUE(QDir(bookFolder).removeRecursively());
   Action(QStringLiteral("存入命盘册…"))->trigger();
-  EXPECT_EQ(QFileInfo(bookFolder).permissions() & (QFile::ReadGroup | QFile::ReadOther |
-                                                   QFile::WriteGroup | QFile::ExeOther),
+  EXPECT_EQ(QFileInfo(bookFolder).permissions() &
+                (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::ExeOther),
             QFile::Permissions());
   std::vector<book::Entry> entries = Entries();
   ASSERT_EQ(entries.size(), 1u);
@@ -223,7 +222,7 @@ TEST_F(BookWindow, RefusesBadNamesNotesAndTagsAndStaysOpen) {
       {QStringLiteral("张三"), QString(), QString(51, QLatin1Char('t')), "标签不能存："},
   };
   for (const auto& row : rows) {
-    EntryDialog dialog(QStringLiteral("存入命盘册"), book::Entry{}, window_.get());
+    EntryDialog dialog("存入命盘册", book::Entry{}, text::Script::kHans, window_.get());
     bool confirmed = false;
     QObject::connect(&dialog, &EntryDialog::Confirmed, [&] { confirmed = true; });
     dialog.name->setText(row.name);
@@ -236,7 +235,7 @@ TEST_F(BookWindow, RefusesBadNamesNotesAndTagsAndStaysOpen) {
     EXPECT_TRUE(Holds(S(dialog.reason->text()), row.reason)) << S(dialog.reason->text());
   }
   // Exactly 200 characters is a name.
-  EntryDialog dialog(QStringLiteral("存入命盘册"), book::Entry{}, window_.get());
+  EntryDialog dialog("存入命盘册", book::Entry{}, text::Script::kHans, window_.get());
   bool confirmed = false;
   QObject::connect(&dialog, &EntryDialog::Confirmed, [&] { confirmed = true; });
   dialog.name->setText(QString(200, QChar(0x5F20)));
@@ -245,10 +244,12 @@ TEST_F(BookWindow, RefusesBadNamesNotesAndTagsAndStaysOpen) {
 }
 
 TEST_F(BookWindow, EditsAndRemovesWithConfirmation) {
-  const std::int64_t first = book::Book::Open(Path()).Add(NewEntry("张三", "1988", "6", "15", "10"));
-  const std::int64_t second = book::Book::Open(Path()).Add(NewEntry("李四", "1988", "6", "15", "10"));
+  const std::int64_t first =
+      book::Book::Open(Path()).Add(NewEntry("张三", "1988", "6", "15", "10"));
+  const std::int64_t second =
+      book::Book::Open(Path()).Add(NewEntry("李四", "1988", "6", "15", "10"));
 
-  BookDialog dialog(Path(), window_.get());
+  BookDialog dialog(Path(), text::Script::kHans, window_.get());
   dialog.show();
   ASSERT_EQ(dialog.table->rowCount(), 2);
   dialog.table->selectRow(0);
@@ -297,13 +298,14 @@ TEST_F(BookWindow, OpensEntriesTheCommandLineStored) {
   EXPECT_EQ(OpenEntryInWindow(*window_, urumqi), "");
   EXPECT_EQ(window_->Choices().birth, (BirthChoice{0, "", "87.6E", "mean", "", "next-day"}));
   EXPECT_TRUE(Holds(S(form().label2->text()), "平太阳时 1990年7月1日9点50分"));
-  EXPECT_EQ(ReadingLabel(ShownReading(form())), "1990年7月1日12点00分 男 经度87.6E 平太阳时 23点换日");
+  EXPECT_EQ(ReadingLabel(ShownReading(form())),
+            "1990年7月1日12点00分 男 经度87.6E 平太阳时 23点换日");
 
   // What the window cannot take is said, and the window is left as it was.
   const std::string before = S(form().label2->text());
   for (const char* time : {"ten", "10:75", "25"}) {
-    EXPECT_TRUE(Holds(OpenEntryInWindow(*window_, NewEntry("x", "2000", "1", "1", time)),
-                      "窗口不能显示"))
+    EXPECT_TRUE(
+        Holds(OpenEntryInWindow(*window_, NewEntry("x", "2000", "1", "1", time)), "窗口不能显示"))
         << time;
   }
   book::Entry noLeap = NewEntry("x", "2021", "4", "1", "1");
@@ -316,7 +318,7 @@ TEST_F(BookWindow, OpensEntriesTheCommandLineStored) {
 TEST_F(BookWindow, ForeignFileIsShownAsTheCause) {
   QDir().mkpath(QString::fromStdString(Path()).section(QLatin1Char('/'), 0, -2));
   { std::ofstream(Path()) << "not a database\n"; }
-  BookDialog dialog(Path(), window_.get());
+  BookDialog dialog(Path(), text::Script::kHans, window_.get());
   EXPECT_EQ(dialog.table->rowCount(), 0);
   EXPECT_TRUE(Holds(S(dialog.reason->text()), "不是本程序的命盘册")) << S(dialog.reason->text());
   WhenOpen<EntryDialog>([](EntryDialog* save) {
@@ -349,6 +351,29 @@ TEST_F(BookWindow, ABusyBookIsSaidAndNothingIsWritten) {
   ASSERT_EQ(sqlite3_exec(other.Handle(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   ASSERT_EQ(Entries().size(), 1u);
   EXPECT_EQ(Entries()[0].name, "张三");
+}
+
+// With 繁體 chosen the dialogs' own texts are Traditional; names and notes stay as typed.
+TEST_F(BookWindow, TheDialogsFollowTheScript) {
+  book::Book::Open(Path()).Add(NewEntry("张三", "1988", "6", "15", "10", "男"));
+  WindowChoices choices;
+  choices.script = text::Script::kHant;
+  window_->SetChoices(choices);
+  WhenOpen<BookDialog>([](BookDialog* dialog) {
+    EXPECT_EQ(S(dialog->windowTitle()), "命盤冊");
+    EXPECT_EQ(S(dialog->open->text()), "打開");
+    ASSERT_EQ(dialog->table->rowCount(), 1);
+    EXPECT_EQ(S(dialog->table->item(0, 1)->text()), "张三");
+    EXPECT_EQ(S(dialog->table->item(0, 2)->text()), "1988年6月15日10點 男");
+  });
+  Action(QStringLiteral("命盤冊…"))->trigger();
+  WhenOpen<EntryDialog>([](EntryDialog* dialog) {
+    EXPECT_EQ(S(dialog->windowTitle()), "存入命盤冊");
+    dialog->name->clear();
+    QTest::mouseClick(dialog->ok, Qt::LeftButton);
+    EXPECT_TRUE(Holds(S(dialog->reason->text()), "名字不能存")) << S(dialog->reason->text());
+  });
+  Action(QStringLiteral("存入命盤冊…"))->trigger();
 }
 
 }  // namespace
