@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Chinese lunar date of a civil date.
 #pragma once
 

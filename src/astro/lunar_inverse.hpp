@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The civil date of a Chinese lunar date: the inverse of GetLunar.
 #pragma once
 

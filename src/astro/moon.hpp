@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Moon and new moons: Meeus's phases, a truncated ELP/MPP02 longitude series.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Sun: VSOP87D Earth series, IAU 1980 nutation, apparent longitude, solar terms.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the chart window shows, built in one place for the window and the command line.
 #pragma once
 

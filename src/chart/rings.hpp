@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rings and tables shared by the star groups (internal to the chart engine).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The star groups: each places its names into a new branch map.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart request and the chart record.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the year the user typed.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four pillars of a civil moment (read as Beijing civil time).
 #pragma once
 

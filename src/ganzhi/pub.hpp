@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stems, branches and ring order: the vocabulary every star group and pillar uses.
 #pragma once
 
