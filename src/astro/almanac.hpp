@@ -67,7 +67,7 @@ class InstantTable {
   }
   void Grow() {
     std::vector<Slot> old = std::move(slots_);
-    const std::size_t size = old.empty() ? 64 : 2 * old.size();
+    const std::size_t size = old.empty() ? 32 : 2 * old.size();
     slots_.assign(size, Slot{});
     shift_ = 64;
     for (std::size_t n = size; n > 1; n /= 2)
