@@ -146,10 +146,18 @@ bool Almanac::RefineMoon(int year, int index) {
   const bool refined = year > 3000;
   const double k = FirstLunation(year) + (index - 1);
   const double x = YearSelecting(k);
-  if (state.level == 0 && refined && Bounded(year)) {
-    const double closed = CalcMoonS(x, 0) + RefinementDrift(x);
-    const double bound = detail::MoonClosedFormErrorBound(year);
-    state.bounds = ToBeijing(closed - bound, closed + bound);
+  if (state.level == 0 && Bounded(year)) {
+    if (refined) {
+      const double closed = CalcMoonS(x, 0) + RefinementDrift(x);
+      const double bound = detail::MoonClosedFormErrorBound(year);
+      state.bounds = ToBeijing(closed - bound, closed + bound);
+    } else {
+      // The closed form is the exact entry: first its leading terms, which mostly tell the
+      // day already.
+      const NewMoonEstimate estimate = EstimateNewMoon(x);
+      state.bounds =
+          ToBeijing(estimate.jde - estimate.errorBound, estimate.jde + estimate.errorBound);
+    }
     state.level = 1;
     return true;
   }

@@ -37,7 +37,7 @@ class InstantTable {
  public:
   // The entry of key, value-initialised when new; second: whether it is new.
   std::pair<Value&, bool> Find(std::int64_t key) {
-    if (2 * (count_ + 1) > slots_.size()) Grow();
+    if (4 * (count_ + 1) > 3 * slots_.size()) Grow();  // at most three quarters full
     for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
       Slot& slot = slots_[i];
       if (slot.key == key) return {slot.value, false};
@@ -116,7 +116,7 @@ class Almanac {
 
  private:
   struct MoonState {
-    int level = 0;  // 0 mean lunation, 1 closed form, 2 exact
+    int level = 0;  // 0 mean lunation, 1 closed form (its leading terms up to 3000), 2 exact
     Bounds bounds{};
   };
   struct TermState {
