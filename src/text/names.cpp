@@ -15,6 +15,20 @@ constexpr std::array<std::string_view, 15> kOtherWords = {
     "天刑天姚", "三台八座", "龙池鳳阁", "阳历", "农历", "公历",     "儒略历",  "格里历",
     "改历",     "历法",     "复制",     "这个", "只有", "真太阳时", "平太阳时"};
 
+// The window's own texts: its menu entries, dialog titles and captions, and the words of its
+// messages (the pieces between the numbers the messages fill in).
+constexpr std::string_view kWindowWords[] = {
+    // Menu entries and dialogs.
+    "保存图片", "打印", "农历输入", "闰月", "农历年", "农历月", "农历日", "图片", "矢量图", "文档",
+    "无法保存", "无法打印",
+    // The lunar dialog's reasons.
+    "农历月份", "须为", "初一至三十", "没有闰", "只有二十九天", "没有三十日", "算不出", "公历日期",
+    "离今天太远", "超出公历",
+    // The input panel's messages.
+    "不存在", "改历时", "次日", "就是", "其间十天没有", "请另选日期", "月没有", "这个月只有",
+    "灰色的命盘", "上一次的", "不是这次输入的", "没有填年份", "年份", "不是公历年份",
+    "请在前四个字符填数字", "可带", "号"};
+
 std::vector<std::string_view> Collect() {
   std::vector<std::string_view> words;
   // One push_back a word: g++ 12 at -O3 takes a range insert of these arrays for an
@@ -27,7 +41,7 @@ std::vector<std::string_view> Collect() {
     (addGroup(groups), ...);
   };
   add(kStems, kBranches, kZiWeiStars, kPalaceNames, kTianZhangGroup, kLunarMonths, kDigits, kTens,
-      kSolarTerms, kOtherWords);
+      kSolarTerms, kOtherWords, kWindowWords);
   for (std::string_view word : {kMale,
                                 kFemale,
                                 kLifePalace,

@@ -202,6 +202,48 @@ constexpr Form kForms[] = {
     {"只有", "只有"},
     {"真太阳时", "真太陽時"},
     {"平太阳时", "平太陽時"},
+    // The window's menu entries and dialogs.
+    {"保存图片", "保存圖片"},
+    {"打印", "打印"},
+    {"农历输入", "農曆輸入"},
+    {"闰月", "閏月"},
+    {"农历年", "農曆年"},
+    {"农历月", "農曆月"},
+    {"农历日", "農曆日"},
+    {"图片", "圖片"},
+    {"矢量图", "矢量圖"},
+    {"文档", "文檔"},
+    {"无法保存", "無法保存"},
+    {"无法打印", "無法打印"},
+    // The lunar dialog's reasons; 为 is 為, as Taiwan and Hong Kong write it.
+    {"农历月份", "農曆月份"},
+    {"须为", "須為"},
+    {"初一至三十", "初一至三十"},
+    {"没有闰", "沒有閏"},
+    {"只有二十九天", "只有二十九天"},
+    {"没有三十日", "沒有三十日"},
+    {"算不出", "算不出"},
+    {"公历日期", "公曆日期"},
+    {"离今天太远", "離今天太遠"},
+    {"超出公历", "超出公曆"},
+    // The input panel's messages.
+    {"不存在", "不存在"},
+    {"改历时", "改曆時"},
+    {"次日", "次日"},
+    {"就是", "就是"},
+    {"其间十天没有", "其間十天沒有"},
+    {"请另选日期", "請另選日期"},
+    {"月没有", "月沒有"},
+    {"这个月只有", "這個月只有"},
+    {"灰色的命盘", "灰色的命盤"},
+    {"上一次的", "上一次的"},
+    {"不是这次输入的", "不是這次輸入的"},
+    {"没有填年份", "沒有填年份"},
+    {"年份", "年份"},
+    {"不是公历年份", "不是公曆年份"},
+    {"请在前四个字符填数字", "請在前四個字符填數字"},
+    {"可带", "可帶"},
+    {"号", "號"},
 };
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -264,13 +306,14 @@ TEST(TraditionalScript, TextsOutsideTheVocabularyTakeTheCustomaryForms) {
       {"公历1582年10月5日至14日不存在（改历时跳过）",
        "公曆1582年10月5日至14日不存在（改曆時跳過）"},
       {"保存图片", "保存圖片"},
+      {"我们的书", "我們的書"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToScript(c.hans, Script::kHant), c.hant) << c.hans;
   }
   // Input is read back only through the reviewed vocabulary: other Traditional characters
   // stay as typed.
-  EXPECT_EQ(ToHans("請"), "請");
+  EXPECT_EQ(ToHans("們書"), "們書");
   EXPECT_EQ(ToHans("農曆"), "农历");
 }
 
@@ -308,7 +351,8 @@ TEST(TraditionalScript, TableIsWhatTheGeneratorMakesFromOpenCCsData) {
 TEST(TraditionalScript, AgreesWithOpenCCsStandardConversionButForTheReviewedChoices) {
   if (!std::filesystem::exists("/usr/bin/opencc")) GTEST_SKIP() << "no opencc command";
   const std::map<std::string_view, std::string_view> reviewed = {
-      {"丑", "醜"}, {"三台", "三臺"}, {"三台八座", "三臺八座"}, {"改历", "改歷"}};
+      {"丑", "醜"},     {"三台", "三臺"},     {"三台八座", "三臺八座"},
+      {"改历", "改歷"}, {"改历时", "改歷時"}, {"须为", "須爲"}};
   char pattern[] = "/tmp/yaoyuan_opencc_XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::filesystem::path dir = pattern;
