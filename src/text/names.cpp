@@ -29,6 +29,9 @@ constexpr std::string_view kWindowWords[] = {
     "灰色的命盘", "上一次的", "不是这次输入的", "没有填年份", "年份", "不是公历年份",
     "请在前四个字符填数字", "可带", "号"};
 
+// Words of the command-line tool's help beyond the names above (the hour 时辰, the term 节).
+constexpr std::string_view kHelpWords[] = {"时辰", "节"};
+
 std::vector<std::string_view> Collect() {
   std::vector<std::string_view> words;
   // One push_back a word: g++ 12 at -O3 takes a range insert of these arrays for an
@@ -41,7 +44,7 @@ std::vector<std::string_view> Collect() {
     (addGroup(groups), ...);
   };
   add(kStems, kBranches, kZiWeiStars, kPalaceNames, kTianZhangGroup, kLunarMonths, kDigits, kTens,
-      kSolarTerms, kOtherWords, kWindowWords);
+      kSolarTerms, kOtherWords, kWindowWords, kHelpWords);
   for (std::string_view word : {kMale,
                                 kFemale,
                                 kLifePalace,

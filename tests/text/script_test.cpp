@@ -202,6 +202,9 @@ constexpr Form kForms[] = {
     {"只有", "只有"},
     {"真太阳时", "真太陽時"},
     {"平太阳时", "平太陽時"},
+    // Words of the command-line help.
+    {"时辰", "時辰"},
+    {"节", "節"},
     // The window's menu entries and dialogs.
     {"保存图片", "保存圖片"},
     {"打印", "打印"},
