@@ -107,6 +107,12 @@ void ChartWindow::ShowTextsInScript() {
   }
 }
 
+void ChartWindow::ReadWithChoices(const WindowChoices& choices) {
+  QSettings settings;
+  SaveWindowChoices(settings, choices);
+  form_->ReadWithChoices(choices);
+}
+
 ChartScene ChartWindow::SavedScene() const {
   return form_->Scene();
 }

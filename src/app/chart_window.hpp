@@ -46,6 +46,9 @@ class ChartWindow : public QGraphicsView {
   // and redrawn under them.
   const WindowChoices& Choices() const { return form_->Choices(); }
   void SetChoices(const WindowChoices& choices);
+  // The same, but the input panel is read as OK reads it (its inputs may be new too): a
+  // reading the choices cannot place is refused in the red message, the chart shown stays.
+  void ReadWithChoices(const WindowChoices& choices);
 
   // A Simplified text of the window (a dialog's title, caption, button, message or tooltip)
   // in the script chosen: WindowText(simplified, Choices().script). A dialog opened from the

@@ -249,7 +249,11 @@ TMainForm::Reading TMainForm::ReadInputs() const {
         (yearText.empty() ? std::string("没有填年份。") : "年份“" + typed + "”不是公历年份。") +
         "请在前四个字符填数字，可带 + 或 - 号，如 2021、800、-100。";
   } else {
-    reading.problem = DateProblem(year.year, reading.inputs.month, reading.inputs.day);
+    const Inputs& in = reading.inputs;
+    reading.problem = DateProblem(in.year, in.month, in.day);
+    if (reading.problem.empty()) {
+      reading.problem = WindowBirthProblem(in.year, in.month, in.day, in.hour, choices_.birth);
+    }
   }
   return reading;
 }
@@ -321,6 +325,7 @@ void TMainForm::ShowChart(const Inputs& inputs, bool first) {
     ShowAtNaturalSize(*fields[i]);
   }
   shown_ = inputs;
+  shownBirth_ = choices_.birth;
   view_ = std::move(view);
 }
 
@@ -335,13 +340,32 @@ void TMainForm::ShowCaptionsInScript() {
   }
 }
 
-void TMainForm::SetChoices(const WindowChoices& choices) {
-  if (choices == choices_) return;
+void TMainForm::TakeChoices(const WindowChoices& choices) {
   const bool newScript = choices.script != choices_.script;
   choices_ = choices;
   if (newScript) {
     ShowCaptionsInScript();
     label3->setText(FromUtf8(LegendText(choices_.script)));
+  }
+}
+
+void TMainForm::ReadWithChoices(const WindowChoices& choices) {
+  TakeChoices(choices);
+  OnBtnOK(this);
+  update();
+}
+
+void TMainForm::SetChoices(const WindowChoices& choices) {
+  if (choices == choices_) return;
+  TakeChoices(choices);
+  // A birth choice that cannot place the chart's reading: the chart stays, as after an OK
+  // whose inputs are refused.
+  const std::string birthProblem = WindowBirthProblem(shown_.year, shown_.month, shown_.day,
+                                                      shown_.hour, choices_.birth);
+  if (!birthProblem.empty()) {
+    ShowProblem(birthProblem);
+    update();
+    return;
   }
   // The chart shown, recomputed under the new choices; the centre text keeps its place.
   const QPoint centrePlace = label2->pos();

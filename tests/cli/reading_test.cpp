@@ -145,7 +145,10 @@ TEST(CliLimits, TextRowsAndChartYearAgreeWithTheJsonRows) {
   const CliRun chart = RunCli({"chart", "1990", "2", "5", "10", "男", "--year", "2026", "--json"});
   ASSERT_EQ(chart.status, 0) << chart.err;
   const json c = json::parse(chart.out);
-  EXPECT_EQ(c["year_reading"], r);
+  // A limits line names its schema; the same reading inside the chart is part of the chart's.
+  json untagged = r;
+  untagged.erase("schema");
+  EXPECT_EQ(c["year_reading"], untagged);
   EXPECT_EQ(c["year_reading"]["decade"]["range"], "31-40");
   const CliRun plain = RunCli({"chart", "1990", "2", "5", "10", "男", "--json"});
   json without = c;
