@@ -41,27 +41,38 @@ using yaoyuan::testing::PressOk;
 using yaoyuan::testing::S;
 using yaoyuan::testing::SetInputs;
 
-// The keys of OpenCC's Simplified-to-Traditional character table none of whose candidates is
-// the key itself: characters of the Simplified script only.
+// The keys of one of OpenCC's character tables none of whose candidates is the key itself:
+// characters of one script only.
+std::set<QChar> OneScriptOnly(const char* file) {
+  std::set<QChar> set;
+  std::ifstream in(std::filesystem::path(YAOYUAN_SOURCE_DIR) / "data/opencc" / file);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    const std::string key = line.substr(0, tab);
+    std::istringstream candidates(line.substr(tab + 1));
+    bool itself = false;
+    for (std::string c; candidates >> c;)
+      itself = itself || c == key;
+    const QString k = QString::fromStdString(key);
+    if (!itself && k.size() == 1) set.insert(k[0]);
+  }
+  return set;
+}
+
 const std::set<QChar>& SimplifiedOnly() {
-  static const std::set<QChar> only = [] {
-    std::set<QChar> set;
-    std::ifstream in(std::filesystem::path(YAOYUAN_SOURCE_DIR) / "data/opencc/STCharacters.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-      const std::size_t tab = line.find('\t');
-      if (tab == std::string::npos) continue;
-      const std::string key = line.substr(0, tab);
-      std::istringstream candidates(line.substr(tab + 1));
-      bool itself = false;
-      for (std::string c; candidates >> c;)
-        itself = itself || c == key;
-      const QString k = QString::fromStdString(key);
-      if (!itself && k.size() == 1) set.insert(k[0]);
-    }
-    return set;
-  }();
+  static const std::set<QChar> only = OneScriptOnly("STCharacters.txt");
   return only;
+}
+
+// The first Traditional-only character of the text, or an empty text.
+std::string FirstTraditionalOnly(const QString& text) {
+  static const std::set<QChar> only = OneScriptOnly("TSCharacters.txt");
+  for (const QChar c : text) {
+    if (only.count(c)) return S(QString(c));
+  }
+  return {};
 }
 
 // The first Simplified-only character of the text, or an empty text.
@@ -210,6 +221,12 @@ TEST(WindowScript, EveryDialogOfTheMenuIsInTheScriptChosen) {
     if (action->isSeparator() || action->text() == scriptEntry) continue;
     const std::vector<Shown> texts = TextsOfDialogsOpenedBy([action] { action->trigger(); });
     ExpectNoSimplifiedOnly(texts, S(action->text()));
+    // Every word is a reviewed word of the vocabulary: read back, no Traditional form is left.
+    for (const Shown& shown : texts) {
+      EXPECT_EQ(FirstTraditionalOnly(QString::fromStdString(text::ToHans(S(shown.text)))), "")
+          << S(action->text()) << ": " << shown.where << " shows “" << S(shown.text)
+          << "”, a word of which is not in the vocabulary";
+    }
     if (!texts.empty()) ++dialogs;
   }
   // 保存图片…, 打印…, 农历输入… and 流年… open dialogs.
