@@ -15,6 +15,7 @@
 namespace {
 
 using nlohmann::json;
+using yaoyuan::testing::CliDrawsPictures;
 using yaoyuan::testing::CliRun;
 using yaoyuan::testing::JoinArgs;
 using yaoyuan::testing::OutputLines;
@@ -209,6 +210,7 @@ TEST(BirthOptions, BadInputIsOneLineAndExitTwo) {
 }
 
 TEST(BirthOptions, PictureOfTheChartComputed) {
+  if (!CliDrawsPictures()) GTEST_SKIP() << "built without the chart window";
   char folder[] = "/tmp/yaoyuan_birth_picture_XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string path = std::string(folder) + "/chart.png";

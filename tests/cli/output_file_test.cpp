@@ -21,15 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using yaoyuan::testing::CliDrawsPictures;
 using yaoyuan::testing::RunCli;
-
-bool CanDrawPictures() {
-  static const bool can = [] {
-    const auto run = RunCli({"chart", "2020", "5", "23", "13", "--png", ""});
-    return run.err.find("without the chart window") == std::string::npos;
-  }();
-  return can;
-}
 
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,7 +39,7 @@ bool IsPng(const std::string& bytes) {
 class OutputFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!CanDrawPictures()) GTEST_SKIP() << "built without the chart window";
+    if (!CliDrawsPictures()) GTEST_SKIP() << "built without the chart window";
     folder = fs::temp_directory_path() / ("yaoyuan_files_" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directory(folder);

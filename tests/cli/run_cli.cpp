@@ -135,4 +135,12 @@ std::string JoinArgs(const std::vector<std::string>& args) {
   return text;
 }
 
+bool CliDrawsPictures() {
+  static const bool draws = [] {
+    const CliRun run = RunCli({"chart", "2020", "5", "23", "13", "--png", ""});
+    return run.err.find("built without pictures") == std::string::npos;
+  }();
+  return draws;
+}
+
 }  // namespace yaoyuan::testing

@@ -19,6 +19,10 @@ struct CliRun {
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "",
               const std::vector<std::string>& environment = {});
 
+// Whether this yaoyuan-cli draws pictures (--png, --svg, --pdf): a build without the chart
+// window (YAOYUAN_GUI=OFF) refuses them, and tests of pictures skip there.
+bool CliDrawsPictures();
+
 // The lines of a program's output, without their line feeds.
 std::vector<std::string> OutputLines(const std::string& text);
 
