@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // yaoyuan-cli book …: the chart book, the people a practitioner keeps.
-//   book add NAME YEAR MONTH DAY HOUR [SEX] [--lunar [--leap]] [--note TEXT] [--tag T …]
+//   book add NAME YEAR MONTH DAY HOUR[:MIN] [SEX] [--lunar [--leap]] [--tz Z] [--longitude L]
+//            [--solar-time M] [--fold F] [--zi Z] [--note TEXT] [--tag T …]
 //   book list [--tag T] [--search TEXT] [--json]
 //   book show ID|NAME [chart options]
-//   book edit ID [--name N] [--date Y M D] [--time T] [--sex S] [--lunar|--civil] …
+//   book edit ID [--name N] [--date Y M D] [--time T] [--sex S] [--lunar|--civil] [--tz Z] …
 //   book rm ID
 //   book export [--format json|csv] [FILE]
 //   book import [--new-ids] FILE
@@ -30,6 +31,7 @@
 
 #include "book/book.hpp"
 #include "book/exchange.hpp"
+#include "cli/birth_options.hpp"
 #include "cli/book_chart.hpp"
 #include "cli/common.hpp"
 #include "cli/shared_options.hpp"
@@ -169,12 +171,27 @@ Entry Resolve(const std::optional<Book>& opened, const std::string& key) {
                           : "no entry is named " + QuoteArg(key));
 }
 
+// The birth options of add and edit, and the fields of the reading that keep them.
+struct BirthField {
+  const char* option;
+  std::string BirthOptions::*typed;
+  std::optional<std::string> book::Reading::*stored;
+};
+constexpr BirthField kBirthFields[] = {
+    {"--tz", &BirthOptions::tz, &book::Reading::tz},
+    {"--longitude", &BirthOptions::longitude, &book::Reading::longitude},
+    {"--solar-time", &BirthOptions::solarTime, &book::Reading::solar_time},
+    {"--fold", &BirthOptions::fold, &book::Reading::fold},
+    {"--zi", &BirthOptions::zi, &book::Reading::zi},
+};
+
 // ---- add -----------------------------------------------------------------------------------
 
 struct AddArgs {
   SharedOptions shared;
   std::string name, year, month, day, time, sex, note;
   std::vector<std::string> tags;
+  BirthOptions birth;
   bool lunar = false, leap = false, json = false;
 };
 
@@ -188,6 +205,12 @@ void RunAdd(const BookArgs& book_args, const AddArgs& args) {
   e.birth.day = args.day;
   e.birth.time = args.time;
   e.birth.sex = args.sex;
+  for (const BirthField& field : kBirthFields) {
+    // An empty value is no value, as for chart.
+    if (const std::string& typed = args.birth.*field.typed; !typed.empty()) {
+      e.birth.*field.stored = typed;
+    }
+  }
   e.notes = args.note;
   e.tags = book::NormalTags(args.tags);
   CheckTexts(e);
@@ -211,10 +234,13 @@ void AddAdd(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   cmd->add_option("YEAR", args->year, "Year, as for chart")->required()->type_name("INT");
   cmd->add_option("MONTH", args->month, "Month, as for chart")->required()->type_name("INT");
   cmd->add_option("DAY", args->day, "Day, as for chart")->required()->type_name("INT");
-  cmd->add_option("HOUR", args->time, "Hour, as for chart")->required()->type_name("HOUR");
+  cmd->add_option("HOUR", args->time, "Hour or HOUR:MIN, as for chart")
+      ->required()
+      ->type_name("HOUR");
   cmd->add_option("SEX", args->sex, "男 or 女 (omitted: none)")->type_name("SEX");
   cmd->add_flag("--lunar", args->lunar, "YEAR MONTH DAY are a lunar date, as for chart");
   cmd->add_flag("--leap", args->leap, "With --lunar: the month is the leap month (闰)");
+  AddBirthOptions(*cmd, args->birth);
   cmd->add_option("--note", args->note, "Notes (up to 100 kB)")->type_name("TEXT");
   cmd->add_option("--tag", args->tags, "A tag (may be given again)")->type_name("TAG");
   cmd->add_flag("--json", args->json, "Print the entry as one JSON object");
@@ -249,7 +275,8 @@ void AddList(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   CLI::App* cmd = book_cmd.add_subcommand(
       "list", "List the entries, one a line: ID, name, reading and tags separated by tabs");
   cmd->add_option("--tag", args->filter.tag, "Only the entries with this tag")->type_name("TAG");
-  cmd->add_option("--search", args->filter.search, "Only the entries whose name, notes or a tag hold TEXT")
+  cmd->add_option("--search", args->filter.search,
+                  "Only the entries whose name, notes or a tag hold TEXT")
       ->type_name("TEXT");
   cmd->add_flag("--json", args->json, "One JSON object a line");
   AddSharedOptions(*cmd, args->shared);
@@ -328,8 +355,9 @@ struct EditArgs {
   std::vector<std::string> date;
   std::vector<std::string> tags, untags;
   bool lunar = false, civil = false, leap = false, no_leap = false, clear_tags = false;
+  BirthOptions birth;
   bool json = false;
-  CLI::Option* tag_option = nullptr;
+  CLI::App* cmd = nullptr;
 };
 
 void RunEdit(const BookArgs& book_args, const EditArgs& args) {
@@ -351,6 +379,11 @@ void RunEdit(const BookArgs& book_args, const EditArgs& args) {
     if (args.civil) e.birth.lunar = e.birth.leap = false;
     if (args.leap) e.birth.leap = true;
     if (args.no_leap) e.birth.leap = false;
+    for (const BirthField& field : kBirthFields) {
+      if (args.cmd->count(field.option) == 0) continue;
+      const std::string& typed = args.birth.*field.typed;
+      e.birth.*field.stored = typed.empty() ? std::nullopt : std::optional<std::string>(typed);
+    }
     if (args.note) e.notes = *args.note;
     if (args.clear_tags) e.tags.clear();
     for (const std::string& tag : args.tags)
@@ -372,12 +405,13 @@ void AddEdit(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   auto args = std::make_shared<EditArgs>();
   CLI::App* cmd = book_cmd.add_subcommand(
       "edit", "Change an entry: only what is given changes; prints the entry");
+  args->cmd = cmd;
   cmd->add_option("ID", args->id, "The entry's ID")->required()->type_name("ID");
   cmd->add_option("--name", args->name, "A new name")->type_name("NAME");
   cmd->add_option("--date", args->date, "A new birth date (civil, or lunar with --lunar)")
       ->expected(3)
       ->type_name("YEAR MONTH DAY");
-  cmd->add_option("--time", args->time, "A new birth hour")->type_name("HOUR");
+  cmd->add_option("--time", args->time, "A new birth hour, or HOUR:MIN")->type_name("HOUR");
   cmd->add_option("--sex", args->sex, "男, 女 or \"\" for none")->type_name("SEX");
   CLI::Option* lunar = cmd->add_flag("--lunar", args->lunar, "The date is a lunar date");
   CLI::Option* civil = cmd->add_flag("--civil", args->civil, "The date is a civil date");
@@ -385,6 +419,10 @@ void AddEdit(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   CLI::Option* leap = cmd->add_flag("--leap", args->leap, "The lunar month is the leap month");
   CLI::Option* no_leap = cmd->add_flag("--no-leap", args->no_leap, "It is not the leap month");
   leap->excludes(no_leap);
+  AddBirthOptions(*cmd, args->birth);
+  cmd->footer(
+      "--tz, --fold, --longitude, --solar-time and --zi replace the entry's own; an empty value "
+      "(--tz \"\") removes it.");
   cmd->add_option("--note", args->note, "New notes (\"\" for none)")->type_name("TEXT");
   cmd->add_option("--tag", args->tags, "Add a tag (may be given again)")->type_name("TAG");
   cmd->add_option("--untag", args->untags, "Remove a tag (may be given again)")->type_name("TAG");

@@ -30,9 +30,19 @@ struct Reading {
   std::vector<std::string> args;  // YEAR MONTH DAY HOUR [SEX] and options, as for chart
 };
 const Reading kReadings[] = {
-    {{"1988", "6", "15", "10", "男"}}, {{"2000", "12", "31", "24"}},
-    {{"-5", "3", "1", "1", "女"}},     {{"2020", "4", "1", "0", "女", "--lunar", "--leap"}},
-    {{"1582", "10", "4", "23", "男"}}, {{"02020", "05", "023", "13", "女"}},  // kept as typed
+    {{"1988", "6", "15", "10", "男"}},
+    {{"2000", "12", "31", "24"}},
+    {{"-5", "3", "1", "1", "女"}},
+    {{"2020", "4", "1", "0", "女", "--lunar", "--leap"}},
+    {{"1582", "10", "4", "23", "男"}},
+    {{"02020", "05", "023", "13", "女"}},  // kept as typed
+    // Minutes and the birth options: a zone with its daylight saving, a repeated reading
+    // chosen, a birthplace's true or mean solar time, the 子 hour's day.
+    {{"1988", "6", "15", "10:30", "男", "--tz", "Asia/Shanghai"}},
+    {{"1986", "9", "14", "1:30", "女", "--tz", "Asia/Shanghai", "--fold", "later"}},
+    {{"1990", "7", "1", "10:05", "--longitude", "87.6E"}},
+    {{"2000", "1", "1", "23:30", "男", "--tz=-05:30", "--longitude", "74W", "--solar-time", "mean",
+      "--zi", "next-day"}},
 };
 
 TEST(BookCli, ShowGivesTheChartOfTheSameCommandLine) {
@@ -77,7 +87,11 @@ TEST(BookCli, ShowGivesTheChartOfTheSameCommandLine) {
   EXPECT_EQ(Book(book, {"show", "唯一", "--json"}).status, 0);
   const CliRun ambiguous = Book(book, {"show", "某人"});
   EXPECT_EQ(ambiguous.status, 2);
-  EXPECT_NE(ambiguous.err.find("names 6 entries (IDs 1, 2, 3, 4, 5, 6): give the ID"),
+  std::string ids;
+  for (std::size_t id = 1; id <= std::size(kReadings); ++id)
+    ids += (id == 1 ? "" : ", ") + std::to_string(id);
+  EXPECT_NE(ambiguous.err.find("names " + std::to_string(std::size(kReadings)) + " entries (IDs " +
+                               ids + "): give the ID"),
             std::string::npos)
       << ambiguous.err;
 }
@@ -112,6 +126,13 @@ TEST(BookCli, BadReadingsAreRefusedWithTheChartsMessages) {
       {"2021", "4", "1", "1", "--lunar", "--leap"},
       {"2020", "1", "31", "1", "--lunar"},
       {"2000", "1", "1", "10:60"},
+      {"2000", "1", "1", "1", "--tz", "Asia/Shanghia"},
+      {"1986", "5", "4", "2:30", "--tz", "Asia/Shanghai"},   // skipped by the clocks
+      {"1986", "9", "14", "1:30", "--tz", "Asia/Shanghai"},  // repeated, no --fold
+      {"2000", "1", "1", "1", "--longitude", "181"},
+      {"2000", "1", "1", "1", "--solar-time", "mean"},  // no longitude
+      {"2000", "1", "1", "1", "--fold", "later"},       // no zone
+      {"2000", "1", "1", "1", "--zi", "tomorrow"},
   };
   for (const auto& args : bad) {
     std::vector<std::string> chart = {"chart"};
@@ -228,6 +249,107 @@ TEST(BookCli, ListEditRemove) {
   EXPECT_EQ(Book(book, {"rm", "3"}).status, 2);
   EXPECT_EQ(AddedId(Book(book, {"add", "新", "2000", "1", "1", "1"})), "4");
   EXPECT_EQ(Book(book, {"show", "3"}).status, 2);
+  EXPECT_EQ(Book(book, {"check"}).status, 0);
+}
+
+// The chart of `chart ARGS --json`, and the one an entry shows, without its "entry".
+ordered_json ChartJson(std::vector<std::string> args) {
+  args.insert(args.begin(), "chart");
+  args.emplace_back("--json");
+  const CliRun run = RunCli(args);
+  EXPECT_EQ(run.status, 0) << JoinArgs(args) << ": " << run.err;
+  return run.status == 0 ? ordered_json::parse(run.out) : ordered_json();
+}
+ordered_json ShownChartJson(const std::string& book, const std::string& id) {
+  const CliRun run = Book(book, {"show", id, "--json"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  if (run.status != 0) return {};
+  ordered_json shown = ordered_json::parse(run.out);
+  shown.erase("entry");
+  return shown;
+}
+
+// edit sets the birth options and minutes, replaces them, and removes one given as ""; each
+// state shows the chart of the same chart command line, and a refused state keeps the last.
+TEST(BookCli, EditSetsAndRemovesBirthOptions) {
+  const TempFolder folder;
+  const std::string book = folder / "b.sqlite";
+  ASSERT_EQ(Book(book, {"add", "某", "1990", "7", "1", "10", "女"}).out,
+            "1\t某\t1990 7 1 10 女\t\n");
+  struct Case {
+    std::vector<std::string> edit;
+    std::string reading;             // as the entry's line shows it; "" = refused, unchanged
+    std::vector<std::string> chart;  // the chart command line of the entry after the edit
+  };
+  const Case cases[] = {
+      {{"--time", "10:05", "--longitude", "87.6E"},
+       "1990 7 1 10:05 女 --longitude=87.6E",
+       {"1990", "7", "1", "10:05", "女", "--longitude", "87.6E"}},
+      {{"--tz", "Asia/Urumqi"},
+       "1990 7 1 10:05 女 --tz=Asia/Urumqi --longitude=87.6E",
+       {"1990", "7", "1", "10:05", "女", "--tz", "Asia/Urumqi", "--longitude", "87.6E"}},
+      {{"--solar-time", "mean", "--zi", "next-day", "--tz", "Asia/Shanghai"},
+       "1990 7 1 10:05 女 --tz=Asia/Shanghai --longitude=87.6E --solar-time=mean --zi=next-day",
+       {"1990", "7", "1", "10:05", "女", "--tz", "Asia/Shanghai", "--longitude", "87.6E",
+        "--solar-time", "mean", "--zi", "next-day"}},
+      // --solar-time without a longitude: the chart's refusal, nothing changed.
+      {{"--longitude", ""},
+       "",
+       {"1990", "7", "1", "10:05", "女", "--tz", "Asia/Shanghai", "--solar-time", "mean", "--zi",
+        "next-day"}},
+      {{"--longitude", "", "--solar-time", ""},
+       "1990 7 1 10:05 女 --tz=Asia/Shanghai --zi=next-day",
+       {"1990", "7", "1", "10:05", "女", "--tz", "Asia/Shanghai", "--zi", "next-day"}},
+      {{"--date", "1986", "9", "14", "--time", "1:30"},
+       "",
+       {"1986", "9", "14", "1:30", "女", "--tz", "Asia/Shanghai", "--zi", "next-day"}},
+      {{"--date", "1986", "9", "14", "--time", "1:30", "--fold", "earlier"},
+       "1986 9 14 1:30 女 --tz=Asia/Shanghai --fold=earlier --zi=next-day",
+       {"1986", "9", "14", "1:30", "女", "--tz", "Asia/Shanghai", "--fold", "earlier", "--zi",
+        "next-day"}},
+      {{"--tz", "", "--fold", "", "--zi", "", "--time", "10"},
+       "1986 9 14 10 女",
+       {"1986", "9", "14", "10", "女"}},
+  };
+  std::string line = "1\t某\t1990 7 1 10 女\t\n";
+  for (const Case& c : cases) {
+    std::vector<std::string> edit = {"edit", "1"};
+    edit.insert(edit.end(), c.edit.begin(), c.edit.end());
+    const CliRun run = Book(book, edit);
+    if (c.reading.empty()) {
+      std::vector<std::string> chart = {"chart"};
+      chart.insert(chart.end(), c.chart.begin(), c.chart.end());
+      EXPECT_EQ(run.status, 2) << JoinArgs(edit);
+      EXPECT_EQ(run.err, RunCli(chart).err) << JoinArgs(edit);
+      EXPECT_EQ(Book(book, {"list"}).out, line) << JoinArgs(edit);
+      continue;
+    }
+    line = "1\t某\t" + c.reading + "\t\n";
+    EXPECT_EQ(run.out, line) << JoinArgs(edit) << ": " << run.err;
+    EXPECT_EQ(Book(book, {"list"}).out, line);
+    EXPECT_EQ(ShownChartJson(book, "1"), ChartJson(c.chart)) << JoinArgs(edit);
+  }
+  // The entry's JSON holds the options as typed, and only those given.
+  ASSERT_EQ(Book(book, {"edit", "1", "--tz=-05:30", "--longitude", "121°28'E"}).status, 0);
+  const ordered_json entry = ordered_json::parse(Book(book, {"edit", "1", "--json"}).out);
+  EXPECT_EQ(entry["birth"].dump(),
+            R"({"lunar":false,"year":"1986","month":"9","day":"14","leap":false,"time":"10",)"
+            R"("sex":"女","tz":"-05:30","longitude":"121°28'E"})");
+}
+
+// A book written by the first schema, whose entries were added before add took the birth
+// options, opens, is brought forward, and its entries take them.
+TEST(BookCli, BookOfTheFirstSchemaTakesBirthOptions) {
+  const TempFolder folder;
+  const std::string book = folder / "b.sqlite";
+  ASSERT_EQ(Book(book, {"add", "旧", "1988", "6", "15", "10", "男", "--tag", "家人"}).status, 0);
+  yaoyuan::testing::RawSql(book, "DROP INDEX tag_by_name; PRAGMA user_version = 1;");
+  EXPECT_EQ(Book(book, {"list", "--tag", "家人"}).out, "1\t旧\t1988 6 15 10 男\t家人\n");
+  EXPECT_EQ(ShownChartJson(book, "1"), ChartJson({"1988", "6", "15", "10", "男"}));
+  const CliRun edited = Book(book, {"edit", "1", "--tz", "Asia/Shanghai", "--time", "10:30"});
+  EXPECT_EQ(edited.out, "1\t旧\t1988 6 15 10:30 男 --tz=Asia/Shanghai\t家人\n") << edited.err;
+  EXPECT_EQ(ShownChartJson(book, "1"),
+            ChartJson({"1988", "6", "15", "10:30", "男", "--tz", "Asia/Shanghai"}));
   EXPECT_EQ(Book(book, {"check"}).status, 0);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "book/book_support.hpp"
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -58,6 +60,17 @@ book::Reading Civil(const std::string& year, const std::string& month, const std
   r.time = time;
   r.sex = sex;
   return r;
+}
+
+void RawSql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string message = error != nullptr ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
 std::string ShellWord(const std::string& word) {

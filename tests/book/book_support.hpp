@@ -36,6 +36,10 @@ CliRun Book(const std::string& book, const std::vector<std::string>& args,
 book::Reading Civil(const std::string& year, const std::string& month, const std::string& day,
                     const std::string& time, const std::string& sex = "");
 
+// Runs SQL on a file with SQLite directly, under the interface of the book (a failure is a
+// test failure).
+void RawSql(const std::string& path, const std::string& sql);
+
 // A shell command's exit status, standard output and standard error.
 CliRun Shell(const std::string& command);
 

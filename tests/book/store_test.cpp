@@ -22,6 +22,7 @@ using yaoyuan::book::Entry;
 using yaoyuan::book::Failure;
 using yaoyuan::testing::Civil;
 using yaoyuan::testing::FileExists;
+using yaoyuan::testing::RawSql;
 using yaoyuan::testing::ReadFile;
 using yaoyuan::testing::TempFolder;
 using yaoyuan::testing::WriteFile;
@@ -34,18 +35,6 @@ Entry Person(const std::string& name, std::vector<std::string> tags = {},
   e.tags = std::move(tags);
   e.notes = notes;
   return e;
-}
-
-// Runs SQL on a file with SQLite directly, under the interface of the book.
-void RawSql(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-  const std::string message = error != nullptr ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
 Failure FailureOf(const std::function<void()>& action) {
