@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/window_text.hpp"
 #include "render/chart_layout.hpp"
 
 namespace yaoyuan {
@@ -21,6 +22,10 @@ namespace {
 
 // Room left for the title bar and frame the window manager adds round the window.
 constexpr int kFrameAllowance = 40;
+
+// The dynamic property of a menu entry that holds its Simplified text.
+constexpr const char* kSimplifiedText = "yaoyuanSimplifiedText";
+constexpr std::string_view kTitleText = "曜垣";
 
 WindowChoices StoredChoices() {
   QSettings settings;
@@ -30,7 +35,6 @@ WindowChoices StoredChoices() {
 }  // namespace
 
 ChartWindow::ChartWindow(QWidget* parent) : QGraphicsView(parent) {
-  setWindowTitle(QStringLiteral("曜垣"));
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -47,6 +51,7 @@ ChartWindow::ChartWindow(QWidget* parent) : QGraphicsView(parent) {
 
   menu_ = new QMenu(this);
   AddWindowMenu(*this);
+  ShowTextsInScript();
 
   QSize available(layout::kSide + kFrameAllowance, layout::kSide + kFrameAllowance);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -67,7 +72,9 @@ double ChartWindow::ScaleFor(const QSize& viewport) {
 
 QAction* ChartWindow::AddMenuAction(const QString& text, const QKeySequence& shortcut,
                                     std::function<void()> onTriggered) {
-  auto* action = new QAction(text, this);
+  auto* action = new QAction(this);
+  action->setProperty(kSimplifiedText, text);
+  action->setText(Text(text.toStdString()));
   action->setShortcut(shortcut);
   action->setShortcutContext(Qt::WindowShortcut);
   connect(action, &QAction::triggered, this, [run = std::move(onTriggered)] { run(); });
@@ -83,7 +90,27 @@ void ChartWindow::AddMenuSeparator() {
 void ChartWindow::SetChoices(const WindowChoices& choices) {
   QSettings settings;
   SaveWindowChoices(settings, choices);
+  const bool newScript = choices.script != form_->Choices().script;
   form_->SetChoices(choices);
+  if (newScript) ShowTextsInScript();
+}
+
+QString ChartWindow::Text(std::string_view simplified) const {
+  return WindowText(simplified, Choices().script);
+}
+
+void ChartWindow::ShowTextsInScript() {
+  setWindowTitle(Text(kTitleText));
+  for (QAction* action : actions()) {
+    const QVariant simplified = action->property(kSimplifiedText);
+    if (simplified.isValid()) action->setText(Text(simplified.toString().toStdString()));
+  }
+}
+
+void ChartWindow::ReadWithChoices(const WindowChoices& choices) {
+  QSettings settings;
+  SaveWindowChoices(settings, choices);
+  form_->ReadWithChoices(choices);
 }
 
 ChartScene ChartWindow::SavedScene() const {

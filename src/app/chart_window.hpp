@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QString>
 #include <functional>
+#include <string_view>
 
 #include "app/main_form.hpp"
 #include "render/chart_render.hpp"
@@ -35,7 +36,8 @@ class ChartWindow : public QGraphicsView {
   QMenu& menu() const { return *menu_; }
 
   // Adds an entry at the end of the menu; `shortcut` (may be empty) works anywhere in the
-  // window. The window owns the action.
+  // window. The window owns the action. `text` is Simplified: the entry shows it in the
+  // script chosen, and follows the 繁體/简体 switch.
   QAction* AddMenuAction(const QString& text, const QKeySequence& shortcut,
                          std::function<void()> onTriggered);
   void AddMenuSeparator();
@@ -44,6 +46,14 @@ class ChartWindow : public QGraphicsView {
   // and redrawn under them.
   const WindowChoices& Choices() const { return form_->Choices(); }
   void SetChoices(const WindowChoices& choices);
+  // The same, but the input panel is read as OK reads it (its inputs may be new too): a
+  // reading the choices cannot place is refused in the red message, the chart shown stays.
+  void ReadWithChoices(const WindowChoices& choices);
+
+  // A Simplified text of the window (a dialog's title, caption, button, message or tooltip)
+  // in the script chosen: WindowText(simplified, Choices().script). A dialog opened from the
+  // menu takes its texts through this when it is built.
+  QString Text(std::string_view simplified) const;
 
   // The chart as it is saved, printed or copied: the chart window's scene with the input panel
   // drawn as its values, and the drawing options of the choices and the window's colours.
@@ -64,6 +74,9 @@ class ChartWindow : public QGraphicsView {
   QGraphicsScene scene_;
   TMainForm* form_ = nullptr;  // owned by the scene's proxy
   QMenu* menu_ = nullptr;
+
+  // The title and the menu entries in the script chosen.
+  void ShowTextsInScript();
 };
 
 // Fills the window's menu: every entry, in menu order (window_menu.cpp).

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "app/chart_label.hpp"
+#include "app/window_text.hpp"
 #include "astro/julian.hpp"
 #include "chart/year_text.hpp"
 #include "render/chart_layout.hpp"
@@ -244,7 +245,11 @@ TMainForm::Reading TMainForm::ReadInputs() const {
         (yearText.empty() ? std::string("没有填年份。") : "年份“" + typed + "”不是公历年份。") +
         "请在前四个字符填数字，可带 + 或 - 号，如 2021、800、-100。";
   } else {
-    reading.problem = DateProblem(year.year, reading.inputs.month, reading.inputs.day);
+    const Inputs& in = reading.inputs;
+    reading.problem = DateProblem(in.year, in.month, in.day);
+    if (reading.problem.empty()) {
+      reading.problem = WindowBirthProblem(in.year, in.month, in.day, in.hour, choices_.birth);
+    }
   }
   return reading;
 }
@@ -261,10 +266,11 @@ void TMainForm::OnBtnOK(QObject* /*sender*/) {
 
 void TMainForm::ShowProblem(const std::string& problem) {
   ClearProblem();
+  problem_ = problem;
   message = NewLabel(this, layout::kMessagePlace, {}, TextWrap::kAnywhere);
   SetFontSize(message, layout::kMessagePointSize);
   SetFontColour(message, QPalette::WindowText, layout::kRed);
-  message->setText(FromUtf8(problem + std::string(kNotCurrent)));
+  message->setText(WindowText(problem + std::string(kNotCurrent), choices_.script));
   ShowAtWidth(message, layout::kMessageWidth);
   // The earlier chart stays, grey: it is not the chart of these inputs.
   SetFontColour(label2, QPalette::WindowText, layout::kGrey);
@@ -275,6 +281,7 @@ void TMainForm::ShowProblem(const std::string& problem) {
 void TMainForm::ClearProblem() {
   delete message;
   message = nullptr;
+  problem_.clear();
 }
 
 void TMainForm::OnFormCreateDefault(int birthYear, int birthMonth, int birthDay, int birthHour,
@@ -314,6 +321,7 @@ void TMainForm::ShowChart(const Inputs& inputs, bool first) {
     ShowAtNaturalSize(*fields[i]);
   }
   shown_ = inputs;
+  shownBirth_ = choices_.birth;
   view_ = std::move(view);
 }
 
@@ -328,25 +336,40 @@ void TMainForm::ShowCaptionsInScript() {
   }
 }
 
-void TMainForm::SetChoices(const WindowChoices& choices) {
-  if (choices == choices_) return;
+void TMainForm::TakeChoices(const WindowChoices& choices) {
   const bool newScript = choices.script != choices_.script;
   choices_ = choices;
   if (newScript) {
     ShowCaptionsInScript();
     label3->setText(FromUtf8(LegendText(choices_.script)));
   }
+}
+
+void TMainForm::ReadWithChoices(const WindowChoices& choices) {
+  TakeChoices(choices);
+  OnBtnOK(this);
+  update();
+}
+
+void TMainForm::SetChoices(const WindowChoices& choices) {
+  if (choices == choices_) return;
+  TakeChoices(choices);
+  // A birth choice that cannot place the chart's reading: the chart stays, as after an OK
+  // whose inputs are refused.
+  const std::string birthProblem = WindowBirthProblem(shown_.year, shown_.month, shown_.day,
+                                                      shown_.hour, choices_.birth);
+  if (!birthProblem.empty()) {
+    ShowProblem(birthProblem);
+    update();
+    return;
+  }
   // The chart shown, recomputed under the new choices; the centre text keeps its place.
   const QPoint centrePlace = label2->pos();
   const bool hadProblem = message != nullptr;
-  const std::string problem = hadProblem ? message->text().toStdString() : std::string();
+  const std::string problem = problem_;
   ShowChart(shown_, false);
   label2->move(centrePlace);
-  if (hadProblem) {
-    // The problem's text already ends with the note on the grey chart.
-    const std::string note(kNotCurrent);
-    ShowProblem(problem.substr(0, problem.size() - note.size()));
-  }
+  if (hadProblem) ShowProblem(problem);
   update();
 }
 

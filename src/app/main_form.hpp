@@ -111,6 +111,10 @@ class TMainForm : public QWidget {
   // The menu's choices: setting new ones recomputes the chart shown, in place.
   const WindowChoices& Choices() const { return choices_; }
   void SetChoices(const WindowChoices& choices);
+  // Takes new choices and reads the inputs as OK does (for inputs set together with them).
+  void ReadWithChoices(const WindowChoices& choices);
+  // The birth choice the chart shown was read under.
+  const BirthChoice& ShownBirth() const { return shownBirth_; }
   // The largest day the day spinner takes for the month and the year typed (Julian months
   // before 1582-10-15); the year's last good reading while the text does not parse.
   void UpdateDayRange();
@@ -133,9 +137,13 @@ class TMainForm : public QWidget {
   void ClearProblem();
   // The input panel's captions in the choices' script.
   void ShowCaptionsInScript();
+  // Takes new choices; a new script changes the captions and the legend at once.
+  void TakeChoices(const WindowChoices& choices);
 
   WindowChoices choices_;
-  Inputs shown_{};  // the inputs of the chart shown
+  std::string problem_;  // the message's text in Simplified, while there is one
+  Inputs shown_{};       // the inputs of the chart shown
+  BirthChoice shownBirth_;
   ChartView view_;
   int dayRangeYear_ = 2021;
 };

@@ -4,7 +4,81 @@
 #include <QCoreApplication>
 #include <QSettings>
 
+#include "astro/almanac.hpp"
+#include "birth/birth.hpp"
+
 namespace yaoyuan {
+namespace {
+
+// The settings keys of the birth choice.
+const QString kBirthMinute = QStringLiteral("birth/minute");
+const QString kBirthZone = QStringLiteral("birth/zone");
+const QString kBirthLongitude = QStringLiteral("birth/longitude");
+const QString kBirthSolarTime = QStringLiteral("birth/solar_time");
+const QString kBirthFold = QStringLiteral("birth/fold");
+const QString kBirthZi = QStringLiteral("birth/zi");
+
+// The panel's reading under the birth choice, as a chart command line types it.
+BirthTexts TextsOf(int year, int month, int day, int hour, const BirthChoice& birth) {
+  std::string time = std::to_string(hour);
+  if (birth.minute >= 0) {
+    time += birth.minute < 10 ? ":0" : ":";
+    time += std::to_string(birth.minute);
+  }
+  return {std::to_string(year), std::to_string(month), std::to_string(day), time,    birth.zone,
+          birth.longitude,      birth.solarTime,       birth.fold,          birth.zi};
+}
+
+// "1986年5月4日2点30分": the reading as the panel and the choice give it.
+std::string TypedReading(int year, int month, int day, int hour, int minute) {
+  std::string text = std::to_string(year) + "年" + std::to_string(month) + "月" +
+                     std::to_string(day) + "日" + std::to_string(hour) + "点";
+  if (minute >= 0) text += std::to_string(minute) + "分";
+  return text;
+}
+
+BirthChoice LoadBirthChoice(QSettings& settings) {
+  BirthChoice birth;
+  bool ok = false;
+  const int minute = settings.value(kBirthMinute).toInt(&ok);
+  if (ok && minute >= 0 && minute <= 59) birth.minute = minute;
+  birth.zone = settings.value(kBirthZone).toString().toStdString();
+  birth.longitude = settings.value(kBirthLongitude).toString().toStdString();
+  birth.solarTime = settings.value(kBirthSolarTime).toString().toStdString();
+  birth.fold = settings.value(kBirthFold).toString().toStdString();
+  birth.zi = settings.value(kBirthZi).toString().toStdString();
+  // Only the values the dialog writes; anything else (a zone the tz database no longer has)
+  // is no choice at all rather than part of one.
+  const bool known = (birth.solarTime.empty() || birth.solarTime == "mean") &&
+                     (birth.fold.empty() || birth.fold == "earlier" || birth.fold == "later") &&
+                     (birth.zi.empty() || birth.zi == "next-day") &&
+                     (birth.solarTime.empty() || !birth.longitude.empty()) &&
+                     (birth.fold.empty() || !birth.zone.empty());
+  if (!known || !ParseBirthReading(TextsOf(2000, 1, 1, 12, birth))) return {};
+  return birth;
+}
+
+void SaveBirthChoice(QSettings& settings, const BirthChoice& birth) {
+  const auto keep = [&settings](const QString& key, const std::string& value) {
+    if (value.empty()) {
+      settings.remove(key);
+    } else {
+      settings.setValue(key, QString::fromStdString(value));
+    }
+  };
+  if (birth.minute >= 0) {
+    settings.setValue(kBirthMinute, birth.minute);
+  } else {
+    settings.remove(kBirthMinute);
+  }
+  keep(kBirthZone, birth.zone);
+  keep(kBirthLongitude, birth.longitude);
+  keep(kBirthSolarTime, birth.solarTime);
+  keep(kBirthFold, birth.fold);
+  keep(kBirthZi, birth.zi);
+}
+
+}  // namespace
 
 void UseYaoyuanSettings() {
   QCoreApplication::setOrganizationName(QStringLiteral("yaoyuan"));
@@ -19,6 +93,7 @@ WindowChoices LoadWindowChoices(QSettings& settings) {
   const std::optional<text::Script> script =
       text::ParseScript(settings.value(QStringLiteral("reading/script")).toString().toStdString());
   if (script) choices.script = *script;
+  choices.birth = LoadBirthChoice(settings);
   return choices;
 }
 
@@ -30,11 +105,73 @@ void SaveWindowChoices(QSettings& settings, const WindowChoices& choices) {
   }
   settings.setValue(QStringLiteral("reading/script"),
                     QString::fromUtf8(text::ScriptName(choices.script).data()));
+  SaveBirthChoice(settings, choices.birth);
+}
+
+std::string BirthChoiceProblem(const BirthChoice& birth) {
+  if (!birth.zone.empty()) {
+    if (const Checked<BirthZone> zone = BirthZone::Find(birth.zone); !zone) {
+      return "时区“" + birth.zone + "”不认识（" + zone.message +
+             "）。请填 Asia/Shanghai 这样的时区名或 +08:00 这样的时差。";
+    }
+  }
+  if (!birth.longitude.empty()) {
+    if (const Checked<double> longitude = ParseLongitude(birth.longitude); !longitude) {
+      return "经度“" + birth.longitude + "”不对（" + longitude.message +
+             "）。经度在 -180 至 180 度之间，东经为正，如 87.6、87.6E、74W、121°28'E。";
+    }
+  }
+  return {};
+}
+
+std::string WindowBirthProblem(int year, int month, int day, int hour, const BirthChoice& birth) {
+  if (birth.None()) return {};
+  const BirthTexts texts = TextsOf(year, month, day, hour, birth);
+  const Checked<BirthReading> reading = ParseBirthReading(texts);
+  if (!reading) {
+    if (std::string problem = BirthChoiceProblem(birth); !problem.empty()) return problem;
+    if (!ParseHourMinute(texts.hour)) {
+      return "有分钟时，时须为 0 至 23 点（24 点是当日的子时，不带分钟）：请把时改为 0 至 23，"
+             "或在“出生时间与地点…”里选整点。";
+    }
+    // The panel refuses its own bad dates before this; anything else is said as it stands.
+    return reading.message;
+  }
+  if (ResolveBirth(*reading.value)) return {};
+  // The zone's clocks skipped the reading, or showed it twice: with a fold picked both
+  // instants exist.
+  const std::string typed = TypedReading(year, month, day, hour, birth.minute);
+  BirthReading earlier = *reading.value;
+  earlier.fold = Fold::kEarlier;
+  BirthReading later = *reading.value;
+  later.fold = Fold::kLater;
+  const Checked<ResolvedBirth> first = ResolveBirth(earlier);
+  const Checked<ResolvedBirth> second = ResolveBirth(later);
+  if (first && second) {
+    return typed + "在 " + texts.zone + " 出现了两次（时间拨回）：先是 UTC" +
+           FormatUtcOffset(first.value->offsetSeconds) + "，后是 UTC" +
+           FormatUtcOffset(second.value->offsetSeconds) +
+           "。请在“出生时间与地点…”里选取前一次或后一次。";
+  }
+  return typed + "在 " + texts.zone + " 不存在：那天时间拨快，跳过了这个时刻（" +
+         ResolveBirth(*reading.value).message + "）。";
 }
 
 ChartView WindowChartView(int year, int month, int day, int hour, std::string_view sex,
                           const WindowChoices& choices) {
-  ChartView view = BuildChartView(year, month, day, hour, sex);
+  ChartView view;
+  if (choices.birth.None()) {
+    view = BuildChartView(year, month, day, hour, sex);
+  } else {
+    const Checked<ResolvedBirth> birth =
+        ResolveBirth(TextsOf(year, month, day, hour, choices.birth));
+    if (!birth) {
+      view.centre = WindowBirthProblem(year, month, day, hour, choices.birth);
+      return InScript(std::move(view), choices.script);
+    }
+    Almanac almanac;
+    view = BuildChartView(almanac, birth.value->moment, sex, birth.value->caption);
+  }
   if (choices.limitsYear) MarkYearLimits(view, ReadYear(view.record, year, *choices.limitsYear));
   return InScript(std::move(view), choices.script);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "chart/chart_text.hpp"
@@ -15,8 +16,26 @@ class QSettings;
 
 namespace yaoyuan {
 
+// 出生时间与地点…: how the panel's date and hour are read, as the texts a chart command line
+// takes (empty: not chosen). With nothing chosen the reading is Beijing civil time, a whole
+// hour, the 子 hour on its civil date: the chart of the panel alone.
+struct BirthChoice {
+  int minute = -1;        // 0 … 59, or −1: the whole hour
+  std::string zone;       // an IANA zone ("Asia/Urumqi") or a fixed offset ("+05:00")
+  std::string longitude;  // the birthplace's longitude ("87.6E", "121°28'E")
+  std::string solarTime;  // with a longitude: "mean", or "" for true solar time
+  std::string fold;       // with a zone: "earlier" or "later" for a repeated reading
+  std::string zi;         // "next-day" when the day turns at 23:00, else ""
+
+  // Whether nothing is chosen (the plain reading).
+  bool None() const { return minute < 0 && zone.empty() && longitude.empty() && zi.empty(); }
+  friend bool operator==(const BirthChoice&, const BirthChoice&) = default;
+};
+
 // One field per dialog, each defaulting to "nothing chosen".
 struct WindowChoices {
+  // 出生时间与地点…: the reading of the panel's date and hour.
+  BirthChoice birth;
   // 流年…: the reading year whose limits are framed (none by default).
   std::optional<int> limitsYear;
   // 繁體/简体: the script of the chart's texts.
@@ -33,7 +52,18 @@ void UseYaoyuanSettings();
 WindowChoices LoadWindowChoices(QSettings& settings);
 void SaveWindowChoices(QSettings& settings, const WindowChoices& choices);
 
-// The chart the window shows for the panel's inputs under the choices.
+// Why the birth choice is wrong in itself (a zone the tz database does not have, a longitude
+// that does not parse or lies outside −180 … 180), in Chinese; empty when it is not.
+std::string BirthChoiceProblem(const BirthChoice& birth);
+
+// Why the panel's reading cannot be placed under the birth choice, in Chinese, naming the cause
+// (a zone or longitude that is wrong, a reading the zone's clocks skipped or repeated, hour 24
+// with minutes); empty when it can (always with nothing chosen).
+std::string WindowBirthProblem(int year, int month, int day, int hour, const BirthChoice& birth);
+
+// The chart the window shows for the panel's inputs under the choices. A reading the birth
+// choice cannot place gives empty palaces and WindowBirthProblem as the centre text (the
+// window itself refuses such a reading first, as it refuses a bad date).
 ChartView WindowChartView(int year, int month, int day, int hour, std::string_view sex,
                           const WindowChoices& choices);
 

@@ -113,6 +113,15 @@ std::chrono::local_days CheckedDay(Int128 serial) {
 }
 
 Int128 FloorDiv128(Int128 a, Int128 b) {
+  // Readings in use fit 64 bits, whose division is a single instruction; the same quotient.
+  constexpr Int128 kLow = std::numeric_limits<std::int64_t>::min() + 1;
+  constexpr Int128 kHigh = std::numeric_limits<std::int64_t>::max();
+  if (a >= kLow && a <= kHigh && b >= kLow && b <= kHigh) {
+    const auto a64 = static_cast<std::int64_t>(a), b64 = static_cast<std::int64_t>(b);
+    std::int64_t q = a64 / b64;
+    if ((a64 % b64 != 0) && ((a64 < 0) != (b64 < 0))) --q;
+    return q;
+  }
   Int128 q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
   return q;

@@ -5,6 +5,8 @@
 // nutation in obliquity), 25 (apparent place of the Sun) and 28 (equation of time).
 #include "astro/solar_time.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -56,26 +58,81 @@ constexpr double kLeadingLongitude = 4848;  // 0.1″ in the table's 1e-10 rad
 constexpr double kLeadingRadius = 100000;   // 1e-5 AU: 0.0002″ of aberration
 constexpr double kLeadingNutation = 500;    // 0.05″ in the table's 0.0001″
 
-double Cosine(double x) {
-  if (std::fabs(x) > series::kMaxArgument) return std::cos(x);
-  double sine = 0, cosine = 0;
-  series::SinCos(x, sine, cosine);
-  return cosine;
+// Σ A cos(φ + ω t) over `count` terms (A, φ, ω) of the table from `terms` on, added in the
+// table's order. The cosines come first, a block of terms at a time, in a loop the compiler
+// runs on several terms at once (each cosine is the same arithmetic as alone); the sum then
+// runs term by term, so the result does not depend on how the cosines were computed.
+//
+// On processors with AVX the cosines go four at a time (the loader picks the version once);
+// AVX without FMA computes each of them exactly as SSE2 does.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define YAOYUAN_AVX_CLONES __attribute__((target_clones("avx", "default")))
+#else
+#define YAOYUAN_AVX_CLONES
+#endif
+YAOYUAN_AVX_CLONES double CosineSumInOrder(const double* terms, std::size_t count, double t) {
+  constexpr std::size_t kBlock = 64;
+  double sum = 0;
+  for (std::size_t first = 0; first < count; first += kBlock) {
+    const std::size_t n = std::min(kBlock, count - first);
+    const double* block = terms + 3 * first;
+    alignas(64) std::array<double, kBlock> cosine;
+    double largest = 0;
+#pragma omp simd reduction(max : largest)
+    for (std::size_t j = 0; j < n; ++j) {
+      const double argument = block[3 * j + 1] + block[3 * j + 2] * t;
+      largest = std::max(largest, std::fabs(argument));
+      double sine = 0;
+      series::SinCos(argument, sine, cosine[j]);
+    }
+    if (largest > series::kMaxArgument) {
+      // Far from J2000: the library's cosine where SinCos is not accurate.
+      for (std::size_t j = 0; j < n; ++j) {
+        const double argument = block[3 * j + 1] + block[3 * j + 2] * t;
+        if (std::fabs(argument) > series::kMaxArgument) cosine[j] = std::cos(argument);
+      }
+    }
+    for (std::size_t j = 0; j < n; ++j)
+      sum += block[3 * j] * cosine[j];
+  }
+  return sum;
+}
+
+// The threshold of the leading terms of each coordinate (0 L, 1 B, 2 R).
+constexpr std::array<double, 3> kLeadingThreshold = {kLeadingLongitude, kLeadingLongitude,
+                                                     kLeadingRadius};
+
+// The number of leading terms among the terms [begin, end) of the table at a weight |t|ⁱ:
+// those with A |t|ⁱ ≥ the threshold, which come first since the terms fall in size.
+std::size_t LeadingCount(std::size_t begin, std::size_t end, double weight, double threshold) {
+  const auto& p = tables::kEarthSeries;
+  std::size_t k = begin;
+  while (k < end && p[k] * weight >= threshold)
+    k += 3;
+  return (k - begin) / 3;
 }
 
 // One coordinate (0 L, 1 B, 2 R) of the heliocentric Earth from the leading terms, radians or
 // AU.
-double LeadingCoordinate(int coordinate, double t, double threshold) {
+double LeadingCoordinate(int coordinate, double t) {
   const auto& p = tables::kEarthSeries;
+  const double threshold = kLeadingThreshold[static_cast<std::size_t>(coordinate)];
+  // The series of power 0 has weight 1 at every t: its leading terms are counted once.
+  static const std::array<std::size_t, 3> kConstantTerms = [] {
+    std::array<std::size_t, 3> counts{};
+    for (std::size_t c = 0; c < 3; ++c) {
+      counts[c] = LeadingCount(static_cast<std::size_t>(p[6 * c + 1]),
+                               static_cast<std::size_t>(p[6 * c + 2]), 1, kLeadingThreshold[c]);
+    }
+    return counts;
+  }();
   double value = 0, tPower = 1;
   for (int i = 0; i < 6; ++i) {
     const auto begin = static_cast<std::size_t>(p[6 * coordinate + 1 + i]);
     const auto end = static_cast<std::size_t>(p[6 * coordinate + 2 + i]);
-    const double weight = std::fabs(tPower);
-    double sum = 0;
-    for (std::size_t k = begin; k < end && p[k] * weight >= threshold; k += 3)
-      sum += p[k] * Cosine(p[k + 1] + p[k + 2] * t);
-    value += sum * tPower;
+    const std::size_t count = i == 0 ? kConstantTerms[static_cast<std::size_t>(coordinate)]
+                                     : LeadingCount(begin, end, std::fabs(tPower), threshold);
+    value += CosineSumInOrder(p.data() + begin, count, t) * tPower;
     tPower *= t;
   }
   return value / p[0];
@@ -109,9 +166,9 @@ struct ApparentSun {
 };
 ApparentSun SunApparentPlace(double jde) {
   const double t = Centuries(jde) / 10;  // Julian millennia
-  const double l = LeadingCoordinate(0, t, kLeadingLongitude);
-  const double b = LeadingCoordinate(1, t, kLeadingLongitude);
-  const double r = LeadingCoordinate(2, t, kLeadingRadius);
+  const double l = LeadingCoordinate(0, t);
+  const double b = LeadingCoordinate(1, t);
+  const double r = LeadingCoordinate(2, t);
   const double fk5 = (-0.0728 - 2.7702 * t - 1.1019 * t * t - 0.0996 * t * t * t) / 3600;
   const double nutation = LeadingNutationInLongitude(jde);
   const double aberration = -20.49552 / r / 3600;

@@ -2,6 +2,7 @@
 // Typed birth readings: their parts checked, and the reading placed in time.
 #include "birth/birth.hpp"
 
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -96,36 +97,101 @@ std::string TypedReading(const BirthReading& r) {
                      r.minute < 0 ? 0 : r.minute);
 }
 
+// The texts below are written a piece at a time into one string: a batch builds them for
+// every line it charts.
+
+// Appends the decimal digits of a number, at least `width` of them (zeros in front).
+void AppendNumber(std::string& out, std::int64_t value, int width = 1) {
+  std::array<char, 24> digits{};
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  const auto length = static_cast<int>(end - digits.data());
+  if (value >= 0 && length < width) out.append(static_cast<std::size_t>(width - length), '0');
+  out.append(digits.data(), static_cast<std::size_t>(length));
+}
+
 std::string ChineseLongitude(double degrees) {
-  std::string number = fmt::format("{:.4f}", std::fabs(degrees));
+  // Up to four decimals, trailing zeros cut: 87.6, 121.4667, 74.
+  std::array<char, 32> digits{};
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), std::fabs(degrees),
+                                 std::chars_format::fixed, 4)
+                       .ptr;
+  std::string_view number(digits.data(), static_cast<std::size_t>(end - digits.data()));
   while (number.back() == '0')
-    number.pop_back();
-  if (number.back() == '.') number.pop_back();
-  return std::string(degrees < 0 ? text::kWestLongitude : text::kEastLongitude) + number + "°";
+    number.remove_suffix(1);
+  if (number.back() == '.') number.remove_suffix(1);
+  std::string text(degrees < 0 ? text::kWestLongitude : text::kEastLongitude);
+  text += number;
+  text += "°";
+  return text;
+}
+
+void AppendUtcOffset(std::string& out, int seconds) {
+  out += seconds < 0 ? '-' : '+';
+  const std::int64_t s = std::abs(std::int64_t{seconds});
+  AppendNumber(out, s / 3600, 2);
+  out += ':';
+  AppendNumber(out, s / 60 % 60, 2);
+  if (s % 60 != 0) {
+    out += ':';
+    AppendNumber(out, s % 60, 2);
+  }
 }
 
 std::string OffsetWithAbbreviation(int offset, const std::string& abbreviation) {
-  std::string text = "UTC" + FormatUtcOffset(offset);
+  std::string text = "UTC";
+  AppendUtcOffset(text, offset);
   // Abbreviations that are only the offset again ("+08") add nothing.
-  if (!abbreviation.empty() && abbreviation.front() != '+' && abbreviation.front() != '-')
-    text += " " + abbreviation;
+  if (!abbreviation.empty() && abbreviation.front() != '+' && abbreviation.front() != '-') {
+    text += ' ';
+    text += abbreviation;
+  }
+  return text;
+}
+
+// The bytes of a Chinese reading at most: five numbers and five words of three bytes.
+constexpr std::size_t kChineseReadingBytes = 5 * 11 + 5 * 3;
+
+// "1990年7月1日9点" and, with minutes, "47分" after it.
+void AppendChineseReading(std::string& out, int year, int month, int day, int hour, int minute) {
+  out.reserve(out.size() + kChineseReadingBytes);
+  AppendNumber(out, year);
+  out += text::kYear;
+  AppendNumber(out, month);
+  out += text::kMonth;
+  AppendNumber(out, day);
+  out += text::kDay;
+  AppendNumber(out, hour);
+  out += text::kOClock;
+  if (minute >= 0) {
+    AppendNumber(out, minute);
+    out += text::kMinute;
+  }
+}
+
+// A word, a space and a reading: "北京时间 1990年7月1日9点47分".
+std::string NamedReading(std::string_view word, const CivilTime& t) {
+  const CivilFields f = t.Fields();
+  std::string text;
+  text.reserve(word.size() + 1 + kChineseReadingBytes);
+  text += word;
+  text += ' ';
+  AppendChineseReading(text, f.year, f.month, f.day, f.hour, f.minute);
   return text;
 }
 
 }  // namespace
 
 std::string FormatUtcOffset(int seconds) {
-  const char sign = seconds < 0 ? '-' : '+';
-  const int s = std::abs(seconds);
-  if (s % 60 != 0)
-    return fmt::format("{}{:02d}:{:02d}:{:02d}", sign, s / 3600, s / 60 % 60, s % 60);
-  return fmt::format("{}{:02d}:{:02d}", sign, s / 3600, s / 60 % 60);
+  std::string text;
+  AppendUtcOffset(text, seconds);
+  return text;
 }
 
 std::string ChineseReading(const CivilTime& t) {
   const CivilFields f = t.Fields();
-  return fmt::format("{}{}{}{}{}{}{}{}{}{}", f.year, text::kYear, f.month, text::kMonth, f.day,
-                     text::kDay, f.hour, text::kOClock, f.minute, text::kMinute);
+  std::string text;
+  AppendChineseReading(text, f.year, f.month, f.day, f.hour, f.minute);
+  return text;
 }
 
 Checked<HourMinute> ParseHourMinute(std::string_view text) {
@@ -428,35 +494,42 @@ Checked<ResolvedBirth> ResolveBirth(const BirthReading& reading, const BirthZone
   b.moment.zi = reading.zi;
 
   // The caption: the reading typed, then the readings used.
-  const auto word = [](std::string_view w) { return std::string(w); };
-  b.caption.moment = std::to_string(reading.year) + word(text::kYear) +
-                     std::to_string(reading.month) + word(text::kMonth) +
-                     std::to_string(reading.day) + word(text::kDay) + std::to_string(reading.hour) +
-                     word(text::kOClock);
-  if (reading.minute >= 0) b.caption.moment += std::to_string(reading.minute) + word(text::kMinute);
+  AppendChineseReading(b.caption.moment, reading.year, reading.month, reading.day, reading.hour,
+                       reading.minute);
   std::string place;
   if (zone.named()) {
-    place = ZoneAccess::Zone(zone) == nullptr
-                ? "UTC" + FormatUtcOffset(b.offsetSeconds)
-                : zone.name() + " " + OffsetWithAbbreviation(b.offsetSeconds, b.abbreviation);
-    if (b.daylightSaving) place += " " + word(text::kDaylightSaving);
+    if (ZoneAccess::Zone(zone) == nullptr) {
+      place = "UTC";
+      AppendUtcOffset(place, b.offsetSeconds);
+    } else {
+      place = zone.name();
+      place += ' ';
+      place += OffsetWithAbbreviation(b.offsetSeconds, b.abbreviation);
+    }
+    if (b.daylightSaving) {
+      place += ' ';
+      place += text::kDaylightSaving;
+    }
   }
   if (reading.longitude) {
-    if (!place.empty()) place += " ";
+    if (!place.empty()) place += ' ';
     place += ChineseLongitude(*reading.longitude);
   }
-  if (!place.empty()) b.caption.readings.push_back(place);
-  if (zone.named())
-    b.caption.readings.push_back(word(text::kBeijingTime) + " " + ChineseReading(b.beijing));
+  b.caption.readings.reserve(4);
+  if (!place.empty()) b.caption.readings.push_back(std::move(place));
+  if (zone.named()) b.caption.readings.push_back(NamedReading(text::kBeijingTime, b.beijing));
   if (reading.longitude) {
     const bool mean = reading.solarTime == SolarTime::kMean;
-    b.caption.readings.push_back(word(mean ? text::kMeanSolarTime : text::kTrueSolarTime) + " " +
-                                 ChineseReading(mean ? *b.meanSolar : *b.trueSolar));
+    b.caption.readings.push_back(NamedReading(mean ? text::kMeanSolarTime : text::kTrueSolarTime,
+                                              mean ? *b.meanSolar : *b.trueSolar));
   }
   if (reading.zi == ZiHour::kNextDay) {
-    b.caption.readings.push_back("23" + word(text::kOClock) + word(text::kDayTurns));
+    std::string turn = "23";
+    turn += text::kOClock;
+    turn += text::kDayTurns;
+    b.caption.readings.push_back(std::move(turn));
   }
-  return {b, ""};
+  return {std::move(b), ""};
 }
 
 }  // namespace yaoyuan

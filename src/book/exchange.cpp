@@ -116,7 +116,13 @@ Entry EntryFromJson(const ordered_json& object) {
   Entry e;
   bool has_name = false, has_birth = false;
   for (const auto& [key, value] : object.items()) {
-    if (key == "id") {
+    if (key == "schema") {
+      // The tool's exports name the schema of its JSON; a line of another one is not an entry.
+      if (!value.is_string() || value.get<std::string>() != kEntrySchema) {
+        throw std::invalid_argument(std::string("schema: expected \"") + std::string(kEntrySchema) +
+                                    "\"");
+      }
+    } else if (key == "id") {
       if (!value.is_number_integer() || value.get<std::int64_t>() < 1) {
         throw std::invalid_argument("id: expected a positive integer");
       }

@@ -16,6 +16,9 @@
 
 namespace yaoyuan::book {
 
+// The schema the tool's JSON follows; an import line may name it (book export writes it first).
+inline constexpr std::string_view kEntrySchema = "yaoyuan/1";
+
 // {"id":…,"name":…,"birth":{"lunar":…,"year":…,"month":…,"day":…,"leap":…,"time":…,"sex":…,
 // and "tz", "longitude", "solar_time", "fold", "zi" when given},"notes":…,"tags":[…],
 // "created":…,"changed":…}

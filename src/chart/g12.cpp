@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 namespace yaoyuan {
 
@@ -60,6 +61,20 @@ G12& G12::G12Miao() {
     Mark(palace, kBrightness[i].wang, text::kWang);
   }
   return *this;
+}
+
+std::string_view StarBrightness(std::size_t field, std::string_view star) {
+  if (field >= kBrightness.size()) return {};
+  const BrightnessRow& row = kBrightness[field];
+  // In the order G12Miao marks them: a star takes the first grade that names it.
+  for (const auto& [names, mark] :
+       {std::pair{&row.miao, text::kMiao}, std::pair{&row.le, text::kLe},
+        std::pair{&row.wang, text::kWang}}) {
+    for (std::string_view name : *names) {
+      if (!name.empty() && EqualFold(name, star)) return mark.substr(1, mark.size() - 2);
+    }
+  }
+  return {};
 }
 
 G12 GetG12(const BranchMap& zw, const BranchMap& mg, const BranchMap& tz, const BranchMap& dx,

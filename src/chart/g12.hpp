@@ -26,6 +26,10 @@ struct G12 {
   friend bool operator==(const G12&, const G12&) = default;
 };
 
+// The brightness G12Miao marks `star` with in the palace of field i (0 = 亥 … 11 = 戌): "庙",
+// "乐" or "旺" (the mark without its brackets), or "" for a star that is not graded there.
+std::string_view StarBrightness(std::size_t field, std::string_view star);
+
 // The branch of each G12 field, in field order.
 inline constexpr std::array<std::string_view, 12> kPalaceBranches = {
     "亥", "子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌"};

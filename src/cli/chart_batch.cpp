@@ -156,11 +156,15 @@ class Input {
   std::string name_;
 };
 
-// The text of `out` from `start` on in `script` (Simplified as written).
-void InScript(std::string& out, std::size_t start, text::Script script) {
-  if (script == text::Script::kHans) return;
-  const std::string converted = text::ToScript(std::string_view(out).substr(start), script);
-  out.replace(start, std::string::npos, converted);
+// The JSON text of `out` from `start` on as the options ask: in their script (Simplified as
+// written), then with --ascii escaped.
+void AsAsked(std::string& out, std::size_t start, const BatchOptions& options) {
+  if (options.script != text::Script::kHans) {
+    const std::string converted =
+        text::ToScript(std::string_view(out).substr(start), options.script);
+    out.replace(start, std::string::npos, converted);
+  }
+  if (options.ascii) EscapeNonAscii(out, start);
 }
 
 // Appends the JSON line of one input line to `out`; false for a bad line.
@@ -187,14 +191,14 @@ bool ChartLine(Almanac& almanac, const BatchOptions& options, const BirthSetting
       WriteChartJson(json, input, view);
     }
     out += '\n';
-    InScript(out, start, options.script);
+    AsAsked(out, start, options);
     return true;
   } catch (const UsageError& e) {
     out.resize(start);
     JsonWriter error(out);
-    error.BeginObject().Member("error", e.what()).Member("line", number).EndObject();
+    error.BeginDocument().Member("error", e.what()).Member("line", number).EndObject();
     out += '\n';
-    InScript(out, start, options.script);
+    AsAsked(out, start, options);
     return false;
   }
 }

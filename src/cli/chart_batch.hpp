@@ -20,6 +20,8 @@ struct BatchOptions {
   CalendarModel calendar = kDefaultCalendar;
   // The script of every line's Chinese text.
   text::Script script = text::Script::kHans;
+  // --ascii: every character outside ASCII as a \u escape.
+  bool ascii = false;
   // --tz, --longitude, --solar-time, --zi …: every line is read under them (the zone looked
   // up once).
   BirthOptions birth;
@@ -34,8 +36,8 @@ inline constexpr std::size_t kMaxBatchLine = 4096;
 BirthInput ParseBatchLine(std::string_view line, const BatchOptions& options);
 
 // Reads `path` ("-" for standard input) in chunks, one moment a line, and prints for each line
-// the chart --json object on one line, or {"error":"…","line":N} for a bad line; the batch
-// goes on past bad lines and ends with ExitStatus{2} if there was one. It stops at the first
+// the chart --json object on one line, or {"schema":…,"error":"…","line":N} for a bad line; the
+// batch goes on past bad lines and ends with ExitStatus{2} if there was one. It stops at the first
 // failed write (SystemFailure, exit status 1, which outranks bad lines). A file that cannot be
 // opened, or a standard input that is closed, is a UsageError before anything is printed; a
 // failed read later is a SystemFailure.

@@ -33,10 +33,6 @@ struct BirthInput {
 BirthInput ParseBirthInput(std::string_view year, std::string_view month, std::string_view day,
                            std::string_view hour, std::string_view sex = "");
 
-// {"year":…,"month":…,"day":…,"hour":…} of four pillar texts.
-nlohmann::ordered_json PillarsJson(const std::string& year, const std::string& month,
-                                   const std::string& day, const std::string& hour);
-
 // {"year":…,"month":…,"day":…,"hour":…} of four pillar texts, through the writer.
 void WritePillarsJson(JsonWriter& json, std::string_view year, std::string_view month,
                       std::string_view day, std::string_view hour);
@@ -49,18 +45,27 @@ struct ChartJsonExtras {
   const YearLimits* yearReading = nullptr;  // "year_reading" (chart --year)
 };
 
-// The chart as one JSON object: input, pillars, lunar date, life and body palaces, the
-// twelve marked palace lists 亥 … 戌, the centre text, then the extras given. chart --json
-// and every line of chart --batch are written by this one function (chart_json.cpp): a new
-// member of the chart's JSON is added there, once, for both. Text is written in Simplified
-// script; the caller turns the finished line into the script asked for.
+// The chart as one JSON document: its schema, input, pillars, lunar date, life and body
+// palaces, the twelve marked palace lists 亥 … 戌, the same typed as "boxes", the centre text,
+// then the extras given. chart --json and every line of chart --batch are written by this one
+// function (chart_json.cpp): a new member of the chart's JSON is added there, once, for both.
+// Text is written in Simplified script; the caller turns the finished line into the script
+// asked for.
 void WriteChartJson(JsonWriter& json, const BirthInput& input, const ChartView& view,
                     const ChartJsonExtras& extras = {});
 
+// "boxes" of a chart: for each palace in square order (寅 卯 辰 巳 午 未 申 酉 戌 亥 子 丑, the
+// square read clockwise from its bottom-left corner) {"branch", "palace" (its name, or null),
+// "stars": [{"name", "brightness" ("庙", "乐", "旺" or null)}] in the order of the palace
+// list, "decade": [from, to] or null (no sex), "minor_ages": [the ages, or none], "life",
+// "body" (whether it is the life and the body palace)}: the entries of "palaces", typed.
+void WriteBoxesJson(JsonWriter& json, const Yaoyuan& chart);
+
 // "year_reading" of a chart: {"year", "pillar", "age", "decade": {"branch", "palace",
 // "range"}, "minor": {"branch", "palace"}, "year_palace": {"branch", "palace"}}, each palace
-// null when the year has none.
-void WriteYearLimitsJson(JsonWriter& json, const YearLimits& reading);
+// null when the year has none. As a `document` (a line of limits --json) it names its schema
+// first.
+void WriteYearLimitsJson(JsonWriter& json, const YearLimits& reading, bool document = false);
 
 // A reading year typed (−999 … 9999). Throws UsageError naming the argument.
 int ParseReadingYear(std::string_view name, std::string_view text);

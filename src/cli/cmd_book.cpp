@@ -34,6 +34,7 @@
 #include "cli/birth_options.hpp"
 #include "cli/book_chart.hpp"
 #include "cli/common.hpp"
+#include "cli/json_writer.hpp"
 #include "cli/shared_options.hpp"
 
 namespace yaoyuan::cli {
@@ -128,6 +129,22 @@ std::string Dump(const nlohmann::ordered_json& json) {
   return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+static_assert(book::kEntrySchema == kJsonSchema, "import reads what export writes");
+
+// An entry as a JSON document: its object with "schema" first.
+std::string EntryDocument(const Entry& e) {
+  std::string text = book::EntryJsonText(e);
+  text.insert(1, "\"schema\":\"" + std::string(kJsonSchema) + "\",");
+  return text;
+}
+
+// A JSON text as written, or with --ascii escaped. Book entries are the user's data and keep
+// their script.
+std::string AsAsked(std::string text, const SharedOptions& shared) {
+  if (shared.ascii) EscapeNonAscii(text);
+  return text;
+}
+
 void CheckTexts(const Entry& e) {
   for (const std::string& why : {book::CheckName(e.name), book::CheckNotes(e.notes)}) {
     if (!why.empty()) throw UsageError(why);
@@ -219,7 +236,8 @@ void RunAdd(const BookArgs& book_args, const AddArgs& args) {
   try {
     e.id = opened.Add(e);
     const Entry stored = *opened.Get(e.id);
-    std::cout << (args.json ? Dump(book::EntryJson(stored)) + "\n" : EntryLine(stored));
+    std::cout << (args.json ? AsAsked(EntryDocument(stored) + "\n", args.shared)
+                            : EntryLine(stored));
   } catch (const BookError& error) {
     Report(error);
   }
@@ -262,12 +280,12 @@ void RunList(const BookArgs& book_args, const ListArgs& args) {
   std::string out;
   try {
     for (const Entry& e : opened->List(args.filter)) {
-      out += args.json ? book::EntryJsonText(e) + "\n" : EntryLine(e);
+      out += args.json ? EntryDocument(e) + "\n" : EntryLine(e);
     }
   } catch (const BookError& error) {
     Report(error);
   }
-  std::cout << out;
+  std::cout << (args.json ? AsAsked(std::move(out), args.shared) : out);
 }
 
 void AddList(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
@@ -321,7 +339,7 @@ void RunShow(BookArgs book_args, const ShowArgs& args) {
   if (json) {
     nlohmann::ordered_json out = nlohmann::ordered_json::parse(chart);
     out["entry"] = book::EntryJson(e);
-    std::cout << Dump(out) << '\n';
+    std::cout << AsAsked(Dump(out) + '\n', args.shared);
     return;
   }
   if (chart.empty()) return;  // a picture only
@@ -395,7 +413,8 @@ void RunEdit(const BookArgs& book_args, const EditArgs& args) {
     CheckReading(e.birth, args.shared);
     opened.Update(e);
     const Entry stored = *opened.Get(id);
-    std::cout << (args.json ? Dump(book::EntryJson(stored)) + "\n" : EntryLine(stored));
+    std::cout << (args.json ? AsAsked(EntryDocument(stored) + "\n", args.shared)
+                            : EntryLine(stored));
   } catch (const BookError& error) {
     Report(error);
   }
@@ -514,12 +533,13 @@ void RunExport(const BookArgs& book_args, const ExportArgs& args) {
   if (opened) {
     try {
       for (const Entry& e : opened->List()) {
-        text += format == "csv" ? book::CsvRecord(e) : book::EntryJsonText(e) + "\n";
+        text += format == "csv" ? book::CsvRecord(e) : EntryDocument(e) + "\n";
       }
     } catch (const BookError& error) {
       Report(error);
     }
   }
+  if (format == "json") text = AsAsked(std::move(text), args.shared);
   if (args.file.empty() || args.file == "-") {
     std::cout << text;
   } else {

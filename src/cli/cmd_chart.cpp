@@ -45,16 +45,6 @@ BirthInput ParseBirthInput(std::string_view year, std::string_view month, std::s
   return input;
 }
 
-nlohmann::ordered_json PillarsJson(const std::string& year, const std::string& month,
-                                   const std::string& day, const std::string& hour) {
-  nlohmann::ordered_json pillars;
-  pillars["year"] = year;
-  pillars["month"] = month;
-  pillars["day"] = day;
-  pillars["hour"] = hour;
-  return pillars;
-}
-
 int ParseReadingYear(std::string_view name, std::string_view text) {
   return ParseInt(name, text, -999, 9999);
 }
@@ -132,6 +122,7 @@ void RunChart(const ChartArgs& args) {
     options.calendar = args.shared.calendar;
     options.script = args.shared.script;
     options.birth = args.birth;
+    options.ascii = args.shared.ascii;
     options.jobs = args.jobsOption->count() > 0 ? ParseInt("--jobs", args.jobs, 1, kMaxJobs) : 0;
     RunChartBatch(args.batch, options);
     return;
@@ -201,7 +192,7 @@ void RunChart(const ChartArgs& args) {
     if (reading) extras.yearReading = &*reading;
     WriteChartJson(json, input, view, extras);
     line += '\n';
-    std::cout << args.shared.Localize(line);
+    std::cout << args.shared.Json(line);
     return;
   }
   if (reading) MarkYearLimits(view, *reading);

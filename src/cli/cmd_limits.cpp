@@ -47,13 +47,13 @@ void RunLimits(const LimitsArgs& args) {
   for (const YearLimits& reading : ReadYears(view.record, input.year, from, to)) {
     if (args.json) {
       JsonWriter json(out);
-      WriteYearLimitsJson(json, reading);
+      WriteYearLimitsJson(json, reading, /*document=*/true);
     } else {
       out += YearLimitsLine(reading);
     }
     out += '\n';
   }
-  std::cout << args.shared.Localize(out);
+  std::cout << (args.json ? args.shared.Json(out) : args.shared.Localize(out));
 }
 
 }  // namespace
@@ -73,8 +73,7 @@ void AddLimitsCommand(CLI::App& app) {
   cmd->add_option("HOUR", args->hour, "Hour 0 … 24 (24 is the 子 hour of the same date)")
       ->type_name("INT")
       ->required();
-  cmd->add_option("SEX", args->sex, "男 or 女 (omitted: the year palace alone)")
-      ->type_name("SEX");
+  cmd->add_option("SEX", args->sex, "男 or 女 (omitted: the year palace alone)")->type_name("SEX");
   cmd->add_option("--from", args->from, "First reading year, −999 … 9999")
       ->type_name("Y1")
       ->required();

@@ -13,6 +13,7 @@
 #include "astro/lunar.hpp"
 #include "astro/moon.hpp"
 #include "cli/common.hpp"
+#include "cli/json_writer.hpp"
 #include "cli/shared_options.hpp"
 
 namespace yaoyuan::cli {
@@ -41,11 +42,12 @@ void RunLunar(const LunarArgs& args) {
   const LunarDate date = GetLunar(year, month, day, args.shared.calendar);
   if (args.json) {
     nlohmann::ordered_json out;
+    out["schema"] = kJsonSchema;
     out["month"] = date.month;
     out["day"] = date.day;
     out["leap"] = date.leap;
     out["text"] = date.text;
-    std::cout << args.shared.Localize(out.dump()) << '\n';
+    std::cout << args.shared.Json(out.dump()) << '\n';
   } else {
     std::cout << args.shared.Localize(
         fmt::format("{} month={} day={} leap={}\n", date.text, date.month, date.day, date.leap));
@@ -59,11 +61,12 @@ void RunMoons(const MoonsArgs& args) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (double jd : moons) {
       nlohmann::ordered_json entry;
+      entry["schema"] = kJsonSchema;
       entry["jd"] = jd;
       entry["time"] = FormatReading(JDE2Date(jd).Fields());
       out.push_back(entry);
     }
-    std::cout << out.dump() << '\n';
+    std::cout << args.shared.Json(out.dump()) << '\n';
   } else {
     for (double jd : moons)
       std::cout << FormatReading(JDE2Date(jd).Fields()) << '\n';

@@ -10,6 +10,7 @@
 #include "cli/birth_options.hpp"
 #include "cli/chart_output.hpp"
 #include "cli/common.hpp"
+#include "cli/json_writer.hpp"
 #include "cli/shared_options.hpp"
 #include "ganzhi/birth_moment.hpp"
 #include "ganzhi/gz.hpp"
@@ -38,9 +39,17 @@ void RunPillars(const PillarsArgs& args) {
     p = NewGanZhi(almanac, birth->moment);
   }
   if (args.json) {
-    nlohmann::ordered_json out = PillarsJson(p.YGZ, p.MGZ, p.DGZ, p.HGZ);
-    if (birth) out["birth"] = BirthJson(*birth);
-    std::cout << args.shared.Localize(out.dump()) << '\n';
+    std::string line;
+    JsonWriter json(line);
+    json.BeginDocument()
+        .Member("year", p.YGZ)
+        .Member("month", p.MGZ)
+        .Member("day", p.DGZ)
+        .Member("hour", p.HGZ);
+    if (birth) json.Key("birth").Raw(BirthJson(*birth).dump());
+    json.EndObject();
+    line += '\n';
+    std::cout << args.shared.Json(line);
   } else {
     std::cout << args.shared.Localize(p.YGZ + ' ' + p.MGZ + ' ' + p.DGZ + ' ' + p.HGZ) << '\n';
   }

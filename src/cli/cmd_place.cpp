@@ -10,6 +10,7 @@
 #include "chart/g12.hpp"
 #include "chart/place.hpp"
 #include "cli/common.hpp"
+#include "cli/json_writer.hpp"
 #include "cli/shared_options.hpp"
 #include "ganzhi/pub.hpp"
 #include "text/names.hpp"
@@ -33,8 +34,8 @@ void CheckPillar(std::string_view name, const std::string& text) {
 }
 
 std::string PlaceText(const StarMaps& stars, const G12& palaces) {
-  std::string out = fmt::format("{}:{} {}:{}\n", text::kLifePalace, stars.Mg, text::kBodyPalace,
-                                stars.Sg);
+  std::string out =
+      fmt::format("{}:{} {}:{}\n", text::kLifePalace, stars.Mg, text::kBodyPalace, stars.Sg);
   for (std::size_t i = 0; i < kPalaceBranches.size(); ++i) {
     out += fmt::format("{}:{}\n", kPalaceBranches[i], fmt::join(palaces.At(i), " "));
   }
@@ -47,6 +48,7 @@ std::string PlaceJson(const StarMaps& stars, const G12& palaces) {
     lists[std::string(kPalaceBranches[i])] = palaces.At(i);
   }
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  out["schema"] = kJsonSchema;
   out["life"] = stars.Mg;
   out["body"] = stars.Sg;
   out["palaces"] = std::move(lists);
@@ -66,7 +68,8 @@ void RunPlace(const PlaceArgs& args) {
   const StarMaps stars = PlaceStars(year, month, hour, lunarDay, sex);
   G12 palaces = stars.NewG12();
   palaces.G12Miao();
-  std::cout << args.shared.Localize(args.json ? PlaceJson(stars, palaces) : PlaceText(stars, palaces));
+  std::cout << (args.json ? args.shared.Json(PlaceJson(stars, palaces))
+                          : args.shared.Localize(PlaceText(stars, palaces)));
 }
 
 }  // namespace

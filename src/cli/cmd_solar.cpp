@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/common.hpp"
+#include "cli/json_writer.hpp"
 #include "cli/lunar_input.hpp"
 #include "cli/shared_options.hpp"
 
@@ -48,10 +49,11 @@ void RunSolar(const SolarArgs& args) {
       ParseLunarDate(args.year, args.month, args.day, args.leap, args.shared.calendar);
   if (args.json) {
     nlohmann::ordered_json out;
+    out["schema"] = kJsonSchema;
     out["year"] = date.year;
     out["month"] = date.month;
     out["day"] = date.day;
-    std::cout << out.dump() << '\n';
+    std::cout << args.shared.Json(out.dump()) << '\n';
   } else {
     std::cout << fmt::format("{}-{:02}-{:02}\n", date.year, date.month, date.day);
   }

@@ -7,12 +7,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "cli/birth_options.hpp"
 #include "cli/chart_output.hpp"
 #include "cli/common.hpp"
+#include "cli/json_writer.hpp"
 #include "cli/shared_options.hpp"
 #include "text/names.hpp"
 
@@ -41,7 +44,12 @@ void RunSolarTime(const SolarTimeArgs& args) {
   const BirthSetting setting(args.birth, args.shared.calendar);
   const ResolvedBirth birth = setting.Resolve(input.year, input.month, input.day, input.hourText);
   if (args.json) {
-    std::cout << args.shared.Localize(BirthJson(birth).dump()) << '\n';
+    nlohmann::ordered_json out;
+    out["schema"] = kJsonSchema;
+    nlohmann::ordered_json members = BirthJson(birth);
+    for (auto& [key, value] : members.items())
+      out[key] = std::move(value);
+    std::cout << args.shared.Json(out.dump()) << '\n';
     return;
   }
   // Labels padded to eight columns (a Chinese character takes two).

@@ -16,6 +16,7 @@
 #include "astro/julian.hpp"
 #include "astro/sun.hpp"
 #include "cli/common.hpp"
+#include "cli/json_writer.hpp"
 #include "cli/shared_options.hpp"
 #include "text/names.hpp"
 
@@ -45,12 +46,13 @@ void RunTerms(const TermsOptions& options) {
   if (options.json) {
     nlohmann::ordered_json terms = nlohmann::ordered_json::array();
     for (int key = 2; key <= 25; ++key) {
-      terms.push_back({{"name", TermName(key)},
+      terms.push_back({{"schema", kJsonSchema},
+                       {"name", TermName(key)},
                        {"longitude", LongitudeOfKey(key)},
                        {"jd", table[key]},
                        {"time", FormatReading(JDE2Date(table[key]).Fields())}});
     }
-    std::cout << options.shared.Localize(terms.dump()) << '\n';
+    std::cout << options.shared.Json(terms.dump()) << '\n';
     return;
   }
   std::string out;

@@ -2,6 +2,7 @@
 #include "cli/json_writer.hpp"
 
 #include <charconv>
+#include <utility>
 
 namespace yaoyuan::cli {
 
@@ -86,6 +87,44 @@ unsigned CodePoint(std::string_view s, std::size_t i, std::size_t n) {
 }
 
 }  // namespace
+
+void EscapeNonAscii(std::string& text, std::size_t start) {
+  std::size_t i = start;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x7F)
+    ++i;
+  if (i == text.size()) return;
+  const std::string_view in(text);
+  std::string out;
+  out.reserve(in.size() + (in.size() - i));  // three UTF-8 bytes become six escape bytes
+  out.append(in.substr(0, i));
+  while (i < in.size()) {
+    const auto c = static_cast<unsigned char>(in[i]);
+    if (c < 0x7F) {
+      out += in[i++];
+      continue;
+    }
+    if (c == 0x7F) {  // DEL, escaped as nlohmann::json's ensure_ascii does
+      AppendU16(out, c);
+      ++i;
+      continue;
+    }
+    const std::size_t n = SequenceLength(in, i);
+    if (n == 0) {
+      AppendU16(out, 0xFFFD);
+      i += IllFormedLength(in, i);
+      continue;
+    }
+    const unsigned cp = CodePoint(in, i, n);
+    if (cp < 0x10000) {
+      AppendU16(out, cp);
+    } else {
+      AppendU16(out, 0xD800 + ((cp - 0x10000) >> 10));
+      AppendU16(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
+    }
+    i += n;
+  }
+  text = std::move(out);
+}
 
 void JsonWriter::Separate() {
   if (afterKey_) {
@@ -215,25 +254,11 @@ void JsonWriter::Escaped(std::string_view text) {
     }
     const std::size_t n = SequenceLength(text, i);
     if (n == 0) {
-      if (kEscapeNonAscii) {
-        AppendU16(out_, 0xFFFD);
-      } else {
-        out_ += "\xEF\xBF\xBD";  // U+FFFD
-      }
+      out_ += "\xEF\xBF\xBD";  // U+FFFD
       i += IllFormedLength(text, i);
       continue;
     }
-    if (kEscapeNonAscii) {
-      const unsigned cp = CodePoint(text, i, n);
-      if (cp < 0x10000) {
-        AppendU16(out_, cp);
-      } else {
-        AppendU16(out_, 0xD800 + ((cp - 0x10000) >> 10));
-        AppendU16(out_, 0xDC00 + ((cp - 0x10000) & 0x3FF));
-      }
-    } else {
-      out_.append(text.data() + i, n);
-    }
+    out_.append(text.data() + i, n);
     i += n;
   }
   out_ += '"';

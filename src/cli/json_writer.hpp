@@ -6,8 +6,8 @@
 // The output is what nlohmann::json's dump() gives for the same object built in the same
 // order: no spaces, members in the order written, integers in decimal, strings escaped as
 // \" \\ \b \f \n \r \t and \u00XX (lower-case hex) for the other control characters, text
-// outside ASCII as UTF-8 (kEscapeNonAscii switches to \uXXXX escapes), and bytes that are
-// not UTF-8 replaced by U+FFFD.
+// outside ASCII as UTF-8, and bytes that are not UTF-8 replaced by U+FFFD. EscapeNonAscii
+// turns a finished text into pure ASCII (--ascii).
 #pragma once
 
 #include <array>
@@ -18,9 +18,15 @@
 
 namespace yaoyuan::cli {
 
-// Whether text outside ASCII is written as \uXXXX escapes (surrogate pairs past U+FFFF)
-// instead of UTF-8. The one place to change it.
-inline constexpr bool kEscapeNonAscii = false;
+// The schema every JSON document the tool writes follows (docs/schema/ and docs/cli.md in the
+// source): the first member of each top-level object, "schema".
+inline constexpr std::string_view kJsonSchema = "yaoyuan/1";
+
+// Rewrites the JSON text of `text` from `start` on with every character outside ASCII (and
+// DEL) as a \uXXXX escape (lower-case hex, a UTF-16 surrogate pair past U+FFFF): --ascii. Outside
+// its strings JSON is ASCII, so the text is escaped as it stands; bytes that are not UTF-8 become
+// \ufffd. Text that is ASCII already is left as it is, without a copy.
+void EscapeNonAscii(std::string& text, std::size_t start = 0);
 
 class JsonWriter {
  public:
@@ -28,6 +34,8 @@ class JsonWriter {
   explicit JsonWriter(std::string& out) : out_(out) {}
 
   JsonWriter& BeginObject();
+  // The top-level object of a document: BeginObject(), then "schema": kJsonSchema.
+  JsonWriter& BeginDocument() { return BeginObject().Member("schema", kJsonSchema); }
   JsonWriter& EndObject();
   JsonWriter& BeginArray();
   JsonWriter& EndArray();

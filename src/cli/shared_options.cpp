@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/common.hpp"
+#include "cli/json_writer.hpp"
 
 namespace yaoyuan::cli {
 
@@ -39,10 +40,18 @@ void AddSharedOptions(CLI::App& command, SharedOptions& options) {
           "hans (简体, the default) or hant (繁體): the script of every Chinese text written")
       ->type_name("hans|hant")
       ->check(scriptName);
+  command.add_flag("--ascii", options.ascii,
+                   "JSON with every character past ASCII as a \\u escape instead of UTF-8");
 }
 
 std::string SharedOptions::Localize(std::string_view simplified) const {
   return text::ToScript(simplified, script);
+}
+
+std::string SharedOptions::Json(std::string_view simplifiedJson) const {
+  std::string text = Localize(simplifiedJson);
+  if (ascii) EscapeNonAscii(text);
+  return text;
 }
 
 text::Script ScriptOfArguments(int argc, const char* const* argv) {

@@ -25,6 +25,12 @@ struct SharedOptions {
   // through this (whole JSON dumps included: their keys are ASCII or branch characters,
   // alike in both scripts). User data (names of stored charts, file paths) does not.
   std::string Localize(std::string_view simplified) const;
+
+  // --ascii: JSON with \u escapes instead of UTF-8.
+  bool ascii = false;
+
+  // A JSON text as the subcommand prints it: localized, then escaped with --ascii.
+  std::string Json(std::string_view simplifiedJson) const;
 };
 
 // Adds the shared options to a subcommand; `options` must outlive the parse (keep it beside

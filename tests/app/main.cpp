@@ -1,6 +1,6 @@
 // The window tests need one QApplication for the whole program, made before any test runs.
-// Settings go to a folder of the test's own, so that a developer's settings never change a
-// test and a test never changes them.
+// Settings and the chart book go to a folder of the test's own, so that a developer's settings
+// and book never change a test and a test never changes them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +17,8 @@ int main(int argc, char* argv[]) {
   QTemporaryDir settingsHome;
   if (!settingsHome.isValid()) return 1;
   qputenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit());
+  // The chart book too: the window's default book is one of the test's own.
+  qputenv("XDG_DATA_HOME", settingsHome.path().toLocal8Bit());
   QApplication application(argc, argv);
   yaoyuan::UseYaoyuanSettings();
   yaoyuan::UseChineseApplicationFont();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "astro/julian.hpp"
+#include "astro/sun_tables.hpp"
 
 namespace yaoyuan {
 namespace {
@@ -133,6 +134,23 @@ double ReferenceEquationOfTime(double jdUT) {
   if (e > 180) e -= 360;
   if (e <= -180) e += 360;
   return e * 240;
+}
+
+// The equation of time takes the leading terms of each series of the project's table as its
+// first terms: every series must come by decreasing amplitude.
+TEST(EquationOfTime, TableSeriesFallInSize) {
+  const auto& p = tables::kEarthSeries;
+  for (int series = 0; series < 18; ++series) {
+    const auto begin = static_cast<std::size_t>(p[1 + series]);
+    const auto end = static_cast<std::size_t>(p[2 + series]);
+    ASSERT_LE(end, p.size());
+    for (std::size_t k = begin; k < end; k += 3) {
+      EXPECT_GE(p[k], 0) << "series " << series << ", term " << (k - begin) / 3;
+      if (k > begin) {
+        EXPECT_LE(p[k], p[k - 3]) << "series " << series << ", term " << (k - begin) / 3;
+      }
+    }
+  }
 }
 
 TEST(EquationOfTime, MeeusWorkedExample) {

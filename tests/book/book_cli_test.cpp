@@ -388,6 +388,83 @@ TEST(BookCli, ExportImportRoundTripsExactly) {
   EXPECT_EQ(ReadFile(folder / "x.csv").substr(0, 8), "id,name,");
 }
 
+bool IsAscii(const std::string& text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// An entry's JSON without what the book gives each time it stores one (ID and times), also
+// inside show's chart.
+ordered_json Stored(ordered_json object) {
+  for (ordered_json* entry : {&object, object.contains("entry") ? &object["entry"] : nullptr}) {
+    if (entry == nullptr) continue;
+    for (const char* key : {"id", "created", "changed"})
+      entry->erase(key);
+  }
+  return object;
+}
+
+// Every JSON object a book command prints names its schema first; --ascii writes the same
+// value in ASCII; an import line may name the schema (an export's does) but no other.
+TEST(BookCli, JsonNamesItsSchemaAndAsciiKeepsTheValue) {
+  const TempFolder folder;
+  const std::string book = folder / "b.sqlite";
+  ASSERT_EQ(Book(book, {"add", "李白", "701", "2", "8", "12", "男", "--tag", "诗人"}).status, 0);
+  const std::vector<std::vector<std::string>> commands = {
+      {"add", "杜甫", "712", "2", "12", "0", "--json"},
+      {"edit", "1", "--note", "唐代", "--json"},
+      {"list", "--json"},
+      {"export"},
+      {"export", "--format", "json"},
+      {"show", "1", "--json"},
+  };
+  for (const auto& args : commands) {
+    const CliRun utf8 = Book(book, args);
+    ASSERT_EQ(utf8.status, 0) << JoinArgs(args) << ": " << utf8.err;
+    EXPECT_FALSE(IsAscii(utf8.out)) << JoinArgs(args);
+    auto asciiArgs = args;
+    asciiArgs.push_back("--ascii");
+    const CliRun ascii = Book(book, asciiArgs);
+    ASSERT_EQ(ascii.status, 0) << JoinArgs(asciiArgs) << ": " << ascii.err;
+    EXPECT_TRUE(IsAscii(ascii.out)) << JoinArgs(asciiArgs);
+    const auto lines = OutputLines(utf8.out);
+    const auto asciiLines = OutputLines(ascii.out);
+    ASSERT_FALSE(lines.empty()) << JoinArgs(args);
+    ASSERT_EQ(asciiLines.size(), lines.size()) << JoinArgs(args);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const ordered_json object = ordered_json::parse(lines[i]);
+      ASSERT_TRUE(object.is_object()) << lines[i];
+      EXPECT_EQ(object.begin().key(), "schema") << JoinArgs(args);
+      EXPECT_EQ(object.begin().value(), "yaoyuan/1") << JoinArgs(args);
+      EXPECT_EQ(Stored(ordered_json::parse(asciiLines[i])), Stored(object)) << JoinArgs(args);
+    }
+  }
+  // The entry inside show --json is part of the chart's document.
+  const ordered_json shown = ordered_json::parse(Book(book, {"show", "1", "--json"}).out);
+  EXPECT_FALSE(shown["entry"].contains("schema"));
+
+  // An --ascii export imports back to the same entries.
+  const std::string file = folder / "ascii.json";
+  ASSERT_EQ(Book(book, {"export", "--ascii", file}).status, 0);
+  const std::string other = folder / "other.sqlite";
+  const CliRun imported = Book(other, {"import", file});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(Book(other, {"export"}).out, Book(book, {"export"}).out);
+
+  // Without "schema" (the lines of older exports) a line is read; with another it is refused.
+  const std::string line =
+      R"("name":"甲","birth":{"year":"1988","month":"6","day":"15","time":"10"}})";
+  const CliRun plain = Book(folder / "plain.sqlite", {"import", "-"}, "{" + line + "\n");
+  EXPECT_EQ(plain.out, "imported 1 entry\n") << plain.err;
+  const CliRun foreign =
+      Book(folder / "foreign.sqlite", {"import", "-"}, R"({"schema":"other/2",)" + line + "\n");
+  EXPECT_EQ(foreign.status, 2);
+  EXPECT_NE(foreign.err.find("row 1: schema: expected \"yaoyuan/1\""), std::string::npos)
+      << foreign.err;
+}
+
 // The chart's refusal of a command line, without the program's prefix and the line feed.
 std::string ChartRefusal(const std::vector<std::string>& args) {
   const std::string err = RunCli(args).err;

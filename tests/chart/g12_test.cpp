@@ -217,6 +217,19 @@ TEST(G12Miao, EveryNameInEveryPalaceGetsTheTablesMark) {
   }
 }
 
+// The grade alone, as the chart's JSON types it: the table's mark without its brackets.
+TEST(StarBrightness, IsTheTablesGradeOfEveryNameInEveryPalace) {
+  for (const std::string& name : kAllNames) {
+    for (std::size_t i = 0; i < 12; ++i) {
+      const std::string mark = ExpectedMark(kFieldBranches[i], name);
+      EXPECT_EQ(yaoyuan::StarBrightness(i, name),
+                mark.empty() ? "" : mark.substr(1, mark.size() - 2))
+          << name << " in " << kFieldBranches[i];
+    }
+  }
+  EXPECT_EQ(yaoyuan::StarBrightness(12, "紫微"), "");  // no such field
+}
+
 TEST(G12Miao, MarksInPlaceAndReturnsTheSameRecord) {
   G12 g;
   g.Hai = {"紫微", "命宫", "天杖"};

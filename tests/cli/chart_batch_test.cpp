@@ -45,7 +45,8 @@ TEST(CliChartBatch, EachLineIsTheSingleChartAndBadLinesDoNotStopTheBatch) {
   }
   const auto bad = [&](std::size_t index, long line) {
     const auto object = nlohmann::json::parse(lines[index]);
-    EXPECT_EQ(object.size(), 2u) << lines[index];
+    EXPECT_EQ(object.size(), 3u) << lines[index];  // schema, error, line
+    EXPECT_EQ(object.at("schema"), "yaoyuan/1") << lines[index];
     EXPECT_TRUE(object.at("error").is_string()) << lines[index];
     EXPECT_EQ(object.at("line"), line) << lines[index];
   };

@@ -22,9 +22,13 @@ TEST(CliLunar, PrintsTheTextAndTheNumbersOnOneLine) {
 TEST(CliLunar, PrintsJsonWithKeysInOrder) {
   const auto run = RunCli({"lunar", "2020", "5", "23", "--json"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "{\"month\":4,\"day\":1,\"leap\":true,\"text\":\"闰四月初一\"}\n");
+  EXPECT_EQ(
+      run.out,
+      "{\"schema\":\"yaoyuan/1\",\"month\":4,\"day\":1,\"leap\":true,\"text\":\"闰四月初一\"}\n");
   const auto december = RunCli({"lunar", "--json", "2033", "12", "22"});
-  EXPECT_EQ(december.out, "{\"month\":11,\"day\":1,\"leap\":true,\"text\":\"闰冬月初一\"}\n");
+  EXPECT_EQ(
+      december.out,
+      "{\"schema\":\"yaoyuan/1\",\"month\":11,\"day\":1,\"leap\":true,\"text\":\"闰冬月初一\"}\n");
 }
 
 TEST(CliLunar, AcceptsTheWholeRangeOfYearsIncludingNegativeOnes) {

@@ -359,10 +359,16 @@ TEST(JsonWriter, WritesTheBytesOfNlohmannDump) {
         .BeginArray()
         .EndArray()
         .EndObject();
-    EXPECT_EQ(out, tree.dump(-1, ' ', yaoyuan::cli::kEscapeNonAscii,
-                             nlohmann::json::error_handler_t::replace))
-        << text;
+    EXPECT_EQ(out, tree.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) << text;
+    // --ascii: the same text escaped gives dump()'s ensure_ascii bytes.
+    yaoyuan::cli::EscapeNonAscii(out);
+    EXPECT_EQ(out, tree.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace)) << text;
   }
+  // Only the part from `start` on is escaped: the lines a batch has written before stay.
+  std::string lines = "{\"a\":\"命\"}\n{\"b\":\"宫\xF0\x9F\x98\x80\"}\n";
+  const std::size_t second = lines.find('\n') + 1;
+  yaoyuan::cli::EscapeNonAscii(lines, second);
+  EXPECT_EQ(lines, "{\"a\":\"命\"}\n{\"b\":\"\\u5bab\\ud83d\\ude00\"}\n");
 }
 
 }  // namespace

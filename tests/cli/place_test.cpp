@@ -42,7 +42,7 @@ TEST(CliPlace, ExampleAsJson) {
   std::vector<std::string> keys;
   for (const auto& [key, value] : j.items())
     keys.push_back(key);
-  EXPECT_THAT(keys, ElementsAre("life", "body", "palaces"));
+  EXPECT_THAT(keys, ElementsAre("schema", "life", "body", "palaces"));
   EXPECT_EQ(j["life"], "卯");
   EXPECT_EQ(j["body"], "子");
   std::vector<std::string> palaceKeys;

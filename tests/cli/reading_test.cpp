@@ -114,7 +114,8 @@ TEST(CliLimits, HundredYearsAgreeRowByRowWithTheChartsOwnLabels) {
         EXPECT_TRUE(row["minor"].is_null()) << where;
       }
       // 1984 is a 子 year.
-      const std::string yearBranch = kBranches[static_cast<std::size_t>(((year - 1984) % 12 + 12) % 12)];
+      const std::string yearBranch =
+          kBranches[static_cast<std::size_t>(((year - 1984) % 12 + 12) % 12)];
       EXPECT_EQ(row["year_palace"]["branch"], yearBranch) << where;
       EXPECT_EQ(row["year_palace"]["palace"], PalaceNameOf(palaces, yearBranch)) << where;
     }
@@ -122,17 +123,18 @@ TEST(CliLimits, HundredYearsAgreeRowByRowWithTheChartsOwnLabels) {
 }
 
 TEST(CliLimits, TextRowsAndChartYearAgreeWithTheJsonRows) {
-  const CliRun text = RunCli({"limits", "1990", "2", "5", "10", "男", "--from", "2025", "--to",
-                              "2027"});
+  const CliRun text =
+      RunCli({"limits", "1990", "2", "5", "10", "男", "--from", "2025", "--to", "2027"});
   ASSERT_EQ(text.status, 0) << text.err;
   const std::vector<std::string> rows = OutputLines(text.out);
   ASSERT_EQ(rows.size(), 3u);
-  const CliRun json2026 = RunCli({"limits", "1990", "2", "5", "10", "男", "--from", "2026",
-                                  "--to", "2026", "--json"});
+  const CliRun json2026 =
+      RunCli({"limits", "1990", "2", "5", "10", "男", "--from", "2026", "--to", "2026", "--json"});
   const json r = json::parse(json2026.out);
   const auto palace = [](const json& p) {
-    return p.is_null() ? std::string("无")
-                       : p["branch"].get<std::string>() + "(" + p["palace"].get<std::string>() + ")";
+    return p.is_null()
+               ? std::string("无")
+               : p["branch"].get<std::string>() + "(" + p["palace"].get<std::string>() + ")";
   };
   const std::string line = "2026年 丙午 虚岁37 大限" + palace(r["decade"]) + " 小限" +
                            palace(r["minor"]) + " 流年" + palace(r["year_palace"]);
@@ -142,7 +144,10 @@ TEST(CliLimits, TextRowsAndChartYearAgreeWithTheJsonRows) {
   const CliRun chart = RunCli({"chart", "1990", "2", "5", "10", "男", "--year", "2026", "--json"});
   ASSERT_EQ(chart.status, 0) << chart.err;
   const json c = json::parse(chart.out);
-  EXPECT_EQ(c["year_reading"], r);
+  // A limits line names its schema; the same reading inside the chart is part of the chart's.
+  json untagged = r;
+  untagged.erase("schema");
+  EXPECT_EQ(c["year_reading"], untagged);
   EXPECT_EQ(c["year_reading"]["decade"]["range"], "31-40");
   const CliRun plain = RunCli({"chart", "1990", "2", "5", "10", "男", "--json"});
   json without = c;
@@ -195,8 +200,8 @@ TEST(CliLimits, BadSpansAreOneErrorLine) {
     EXPECT_EQ(OutputLines(run.err).size(), 1u) << JoinArgs(args) << ": " << run.err;
   }
   // 200 years is the most a call gives.
-  const CliRun most = RunCli({"limits", "1990", "2", "5", "10", "男", "--from", "1900", "--to",
-                              "2099"});
+  const CliRun most =
+      RunCli({"limits", "1990", "2", "5", "10", "男", "--from", "1900", "--to", "2099"});
   EXPECT_EQ(most.status, 0) << most.err;
   EXPECT_EQ(OutputLines(most.out).size(), 200u);
 }
@@ -258,9 +263,8 @@ TEST(CliScript, EverySubcommandWritesTraditionalWithHantAndTodaysBytesWithHans) 
     args.back() = "hant";
     const CliRun hant = RunCli(args);
     EXPECT_EQ(hant.status, today.status) << JoinArgs(args) << ": " << hant.err;
-    EXPECT_EQ(FirstSimplifiedOnly(hant.out + hant.err, only), "")
-        << JoinArgs(args) << ":\n"
-        << hant.out << hant.err;
+    EXPECT_EQ(FirstSimplifiedOnly(hant.out + hant.err, only), "") << JoinArgs(args) << ":\n"
+                                                                  << hant.out << hant.err;
   }
   const CliRun batch = RunCli({"chart", "--batch", "-", "--script", "hant"},
                               "2020 5 23 8 男\n1990 2 5 10\nbad line\n");
@@ -328,7 +332,8 @@ void ExpectSharedOptions(const std::vector<std::string>& command) {
   bad.insert(bad.end(), {"--script", "latin"});
   const CliRun refused = RunCli(bad);
   EXPECT_EQ(refused.status, 2) << JoinArgs(bad);
-  EXPECT_NE(refused.err.find("--script"), std::string::npos) << JoinArgs(bad) << ": " << refused.err;
+  EXPECT_NE(refused.err.find("--script"), std::string::npos)
+      << JoinArgs(bad) << ": " << refused.err;
 }
 
 TEST(CliScript, EverySubcommandTakesTheSharedOptions) {

@@ -43,7 +43,10 @@ TEST(CliSolar, CivilDateOfALunarDate) {
     const CliRun json = RunCli(args);
     ASSERT_EQ(json.status, 0) << JoinArgs(args) << ": " << json.err;
     EXPECT_EQ(json.out,
-              ordered_json({{"year", c.year}, {"month", c.month}, {"day", c.day}}).dump() + "\n")
+              ordered_json(
+                  {{"schema", "yaoyuan/1"}, {"year", c.year}, {"month", c.month}, {"day", c.day}})
+                      .dump() +
+                  "\n")
         << JoinArgs(args);
   }
 }

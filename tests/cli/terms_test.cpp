@@ -65,7 +65,7 @@ TEST(CliTerms, JsonCarriesTheJulianDaysExactly) {
     std::vector<std::string> keys;
     for (const auto& item : term.items())
       keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"name", "longitude", "jd", "time"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"schema", "name", "longitude", "jd", "time"}));
     EXPECT_EQ(term["name"], kNames[i]);
     EXPECT_EQ(term["longitude"], kLongitudes[i]);
     EXPECT_EQ(term["jd"].get<double>(), table[i + 2]) << "jd must survive the round trip";

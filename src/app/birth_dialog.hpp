@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// 出生时间与地点…: minutes, time zone, longitude, solar-time mode, which of a repeated reading and
+// the 子 hour's day, for the birth in the input panel. The choice is kept in the settings and
+// named in the centre text while it is in force. A zone or a longitude that is wrong in itself
+// is refused in the dialog with the reason; a reading the choice cannot place (skipped or
+// repeated by the zone's clocks) is refused in the window's red message, as a bad date is.
+#pragma once
+
+#include <QDialog>
+#include <string_view>
+
+#include "app/window_choices.hpp"
+#include "text/script.hpp"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace yaoyuan {
+
+class ChartWindow;
+
+class BirthDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Starts at the choice in force; its texts are in the script given.
+  explicit BirthDialog(const BirthChoice& start, text::Script script = text::Script::kHans,
+                       QWidget* parent = nullptr);
+
+  QSpinBox* minute = nullptr;      // −1: the whole hour (shown as 整点)
+  QComboBox* zone = nullptr;       // editable, searchable; empty: Beijing civil time
+  QLineEdit* longitude = nullptr;  // empty: no longitude
+  QComboBox* solarTime = nullptr;  // 真太阳时 | 平太阳时 (with a longitude)
+  QComboBox* fold = nullptr;       // none | the earlier | the later (with a zone)
+  QComboBox* zi = nullptr;         // the 子 hour on its civil date | the day turns at 23:00
+  QLabel* reason = nullptr;        // red, empty while there is nothing to refuse
+  QPushButton* ok = nullptr;
+  QPushButton* plain = nullptr;  // back to nothing chosen
+
+  // The choice as the controls hold it, and once OK accepted it.
+  BirthChoice Current() const;
+  const BirthChoice& Chosen() const { return chosen_; }
+
+ private:
+  void Show(const BirthChoice& choice);
+  void TryAccept();
+  // A Simplified text of the dialog in its script.
+  QString Tr(std::string_view simplified) const;
+  text::Script script_;
+  BirthChoice chosen_;
+};
+
+// Adds 出生时间与地点… (Ctrl+B) to the window's menu: the choice accepted is kept and the input
+// panel is read under it, as OK reads it.
+void AddBirthAction(ChartWindow& window);
+
+}  // namespace yaoyuan
