@@ -87,31 +87,40 @@ double DayStartOf(double v) {
   return v - whole > 0.5 ? whole + 0.5 : whole - 0.5;
 }
 
-Bounds Almanac::TermBounds(int year, int key) {
-  if (const auto found = terms_.find(TermKey(year, key)); found != terms_.end()) {
-    return {found->second, found->second};
+Almanac::TermState& Almanac::TermEntry(int year, int key) {
+  const auto [entry, inserted] = terms_.Find(TermKey(year, key));
+  if (inserted) {
+    if (Bounded(year)) {
+      const int searchYear = key == 1 ? year : year + 1;
+      const double rough = detail::RoughTermTT(searchYear, SolarTermLongitude(key));
+      const double bound = detail::TermErrorBound(searchYear);
+      entry.bounds = ToBeijing(rough - bound, rough + bound);
+    } else {
+      entry.bounds = {-kInfinity, kInfinity};
+    }
   }
-  if (!Bounded(year)) return {-kInfinity, kInfinity};
-  const int searchYear = key == 1 ? year : year + 1;
-  const double rough = detail::RoughTermTT(searchYear, SolarTermLongitude(key));
-  const double bound = detail::TermErrorBound(searchYear);
-  return ToBeijing(rough - bound, rough + bound);
+  return entry;
+}
+
+Bounds Almanac::TermBounds(int year, int key) {
+  return TermEntry(year, key).bounds;
 }
 
 double Almanac::Term(int year, int key) {
-  const auto [entry, inserted] = terms_.try_emplace(TermKey(year, key), 0.0);
-  if (inserted) {
-    entry->second = SolarTermJD(year, key, model_);
+  TermState& state = TermEntry(year, key);
+  if (!state.exact) {
+    const double exact = SolarTermJD(year, key, model_);
+    state = {true, {exact, exact}};
     ++exactTerms_;
   }
-  return entry->second;
+  return state.bounds.lo;
 }
 
 Almanac::MoonState& Almanac::MoonEntry(int year, int index) {
   const double k = FirstLunation(year) + (index - 1);
   const bool refined = year > 3000;
   const auto id = static_cast<std::int64_t>(k) * 2 + (refined ? 1 : 0);
-  const auto [entry, inserted] = moons_.try_emplace(id);
+  const auto [entry, inserted] = moons_.Find(id);
   if (inserted) {
     const double mean = MeanNewMoon(k);
     double lo = mean - kMeanLunationErrorBound;
@@ -122,9 +131,9 @@ Almanac::MoonState& Almanac::MoonEntry(int year, int index) {
       lo += std::min(0.0, drift - bound);
       hi += std::max(0.0, drift + bound);
     }
-    entry->second.bounds = Bounded(year) ? ToBeijing(lo, hi) : Bounds{-kInfinity, kInfinity};
+    entry.bounds = Bounded(year) ? ToBeijing(lo, hi) : Bounds{-kInfinity, kInfinity};
   }
-  return entry->second;
+  return entry;
 }
 
 Bounds Almanac::MoonBounds(int year, int index) {
@@ -137,10 +146,18 @@ bool Almanac::RefineMoon(int year, int index) {
   const bool refined = year > 3000;
   const double k = FirstLunation(year) + (index - 1);
   const double x = YearSelecting(k);
-  if (state.level == 0 && refined && Bounded(year)) {
-    const double closed = CalcMoonS(x, 0) + RefinementDrift(x);
-    const double bound = detail::MoonClosedFormErrorBound(year);
-    state.bounds = ToBeijing(closed - bound, closed + bound);
+  if (state.level == 0 && Bounded(year)) {
+    if (refined) {
+      const double closed = CalcMoonS(x, 0) + RefinementDrift(x);
+      const double bound = detail::MoonClosedFormErrorBound(year);
+      state.bounds = ToBeijing(closed - bound, closed + bound);
+    } else {
+      // The closed form is the exact entry: first its leading terms, which mostly tell the
+      // day already.
+      const NewMoonEstimate estimate = EstimateNewMoon(x);
+      state.bounds =
+          ToBeijing(estimate.jde - estimate.errorBound, estimate.jde + estimate.errorBound);
+    }
     state.level = 1;
     return true;
   }

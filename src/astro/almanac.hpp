@@ -15,7 +15,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "astro/calendar_model.hpp"
 
@@ -28,13 +30,71 @@ struct Bounds {
   bool exact() const { return lo == hi; }
 };
 
+namespace detail {
+
+// A table from 64-bit keys to values, in one array probed in order: the almanac's instants
+// without an allocation per entry. References stay valid until the next Find.
+template <class Value>
+class InstantTable {
+ public:
+  // The entry of key, value-initialised when new; second: whether it is new.
+  std::pair<Value&, bool> Find(std::int64_t key) {
+    if (4 * (count_ + 1) > 3 * slots_.size()) Grow();  // at most three quarters full
+    for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+      Slot& slot = slots_[i];
+      if (slot.key == key) return {slot.value, false};
+      if (slot.key == kEmpty) {
+        slot.key = key;
+        ++count_;
+        return {slot.value, true};
+      }
+    }
+  }
+  std::size_t size() const { return count_; }
+  void clear() {
+    slots_.clear();
+    count_ = 0;
+  }
+
+ private:
+  static constexpr std::int64_t kEmpty = std::numeric_limits<std::int64_t>::min();
+  struct Slot {
+    std::int64_t key = kEmpty;
+    Value value{};
+  };
+  std::size_t Home(std::int64_t key) const {
+    // Fibonacci hashing: the high bits of key × 2⁶⁴/φ.
+    const std::uint64_t h = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15u;
+    return static_cast<std::size_t>(h >> shift_);
+  }
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    const std::size_t size = old.empty() ? 32 : 2 * old.size();
+    slots_.assign(size, Slot{});
+    shift_ = 64;
+    for (std::size_t n = size; n > 1; n /= 2)
+      --shift_;
+    count_ = 0;
+    for (Slot& slot : old) {
+      if (slot.key != kEmpty) Find(slot.key).first = slot.value;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+  int shift_ = 64;
+};
+
+}  // namespace detail
+
 class Almanac {
  public:
   // An almanac of the given calendar: its instants are those of the tables of that model.
   explicit Almanac(CalendarModel model = kDefaultCalendar) : model_(model) {}
   CalendarModel model() const { return model_; }
 
-  // Solar term `key` (1 … 25) of the table of `year`.
+  // Solar term `key` (1 … 25) of the table of `year`. The rough bounds are computed once and
+  // kept, like the exact value.
   Bounds TermBounds(int year, int key);
   double Term(int year, int key);
   // New moon `index` (1 … 16) of the table of `year`. Each bound call may tighten the bounds
@@ -58,16 +118,21 @@ class Almanac {
 
  private:
   struct MoonState {
-    int level = 0;  // 0 mean lunation, 1 closed form, 2 exact
+    int level = 0;  // 0 mean lunation, 1 closed form (its leading terms up to 3000), 2 exact
     Bounds bounds{};
   };
+  struct TermState {
+    bool exact = false;
+    Bounds bounds{};
+  };
+  TermState& TermEntry(int year, int key);
   MoonState& MoonEntry(int year, int index);
   Bounds ToBeijing(double lo, double hi) const;
 
   CalendarModel model_;
 
-  std::unordered_map<std::int64_t, double> terms_;
-  std::unordered_map<std::int64_t, MoonState> moons_;
+  detail::InstantTable<TermState> terms_;
+  detail::InstantTable<MoonState> moons_;
   std::uint64_t exactTerms_ = 0;
   std::uint64_t exactMoons_ = 0;
 };

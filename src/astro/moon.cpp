@@ -92,38 +92,75 @@ double SunMoonSeek(double jde) {
   return d;
 }
 
-double CalcMoonS(double year, int phase) {
-  double k = Lunation(year);
-  if (phase == 1) k += 0.5;
+namespace {
+
+// The closed form's arguments for lunation k (degrees, reduced) and E.
+struct PhaseArguments {
+  double t2, mean, e, sunAnomaly, moonAnomaly, latitude, node;
+};
+PhaseArguments ArgumentsOf(double k) {
   const double t = k / 1236.85;
   const double t2 = t * t;
   const double t3 = t2 * t;
   const double t4 = t3 * t;
-  const double mean =
-      2451550.09765 + 29.530588853 * k + 0.0001337 * t2 - 0.00000015 * t3 + 0.00000000073 * t4;
-  const double e = 1 - 0.002516 * t - 0.0000074 * t2;
-  const double sun_anomaly = Limit360(2.5534 + 29.10535669 * k - 0.0000218 * t2 - 0.00000011 * t3);
-  const double moon_anomaly =
-      Limit360(201.5643 + 385.81693528 * k + 0.0107438 * t2 + 0.00001239 * t3 - 0.000000058 * t4);
-  const double latitude =
-      Limit360(160.7108 + 390.67050274 * k - 0.0016341 * t2 - 0.00000227 * t3 + 0.000000011 * t4);
-  const double node = Limit360(124.7746 - 1.5637558 * k + 0.0020691 * t2 + 0.00000215 * t3);
+  return {
+      t2,
+      2451550.09765 + 29.530588853 * k + 0.0001337 * t2 - 0.00000015 * t3 + 0.00000000073 * t4,
+      1 - 0.002516 * t - 0.0000074 * t2,
+      Limit360(2.5534 + 29.10535669 * k - 0.0000218 * t2 - 0.00000011 * t3),
+      Limit360(201.5643 + 385.81693528 * k + 0.0107438 * t2 + 0.00001239 * t3 - 0.000000058 * t4),
+      Limit360(160.7108 + 390.67050274 * k - 0.0016341 * t2 - 0.00000227 * t3 + 0.000000011 * t4),
+      Limit360(124.7746 - 1.5637558 * k + 0.0020691 * t2 + 0.00000215 * t3)};
+}
 
+double PeriodicTerm(const tables::MoonPhaseTerm& term, const PhaseArguments& a, int phase) {
+  const double argument = term.moon_anomaly * a.moonAnomaly + term.sun_anomaly * a.sunAnomaly +
+                          term.latitude * a.latitude + term.node * a.node;
+  double coefficient = phase == 1 ? term.full_moon : term.new_moon;
+  for (int i = 0; i < term.e_power; ++i)
+    coefficient *= a.e;
+  return coefficient * std::sin(Radians(argument));
+}
+
+// The leading periodic terms of the new moon's closed form (the table's first ones, largest).
+constexpr std::size_t kLeadingTerms = 4;
+
+}  // namespace
+
+double CalcMoonS(double year, int phase) {
+  double k = Lunation(year);
+  if (phase == 1) k += 0.5;
+  const PhaseArguments a = ArgumentsOf(k);
   double periodic = 0;
-  for (const tables::MoonPhaseTerm& term : tables::kMoonPhaseTerms) {
-    const double argument = term.moon_anomaly * moon_anomaly + term.sun_anomaly * sun_anomaly +
-                            term.latitude * latitude + term.node * node;
-    double coefficient = phase == 1 ? term.full_moon : term.new_moon;
-    for (int i = 0; i < term.e_power; ++i)
-      coefficient *= e;
-    periodic += coefficient * std::sin(Radians(argument));
-  }
+  for (const tables::MoonPhaseTerm& term : tables::kMoonPhaseTerms)
+    periodic += PeriodicTerm(term, a, phase);
   // The planetary arguments are not reduced before the sine is taken.
   double planetary = 0;
-  for (const tables::MoonPlanetaryArgument& a : tables::kMoonPlanetaryArguments) {
-    planetary += a.weight * std::sin(Radians(a.constant + a.per_lunation * k + a.per_t2 * t2));
+  for (const tables::MoonPlanetaryArgument& p : tables::kMoonPlanetaryArguments) {
+    planetary += p.weight * std::sin(Radians(p.constant + p.per_lunation * k + p.per_t2 * a.t2));
   }
-  return mean + periodic + planetary;
+  return a.mean + periodic + planetary;
+}
+
+NewMoonEstimate EstimateNewMoon(double year) {
+  const double k = Lunation(year);
+  const PhaseArguments a = ArgumentsOf(k);
+  double leading = 0;
+  for (std::size_t i = 0; i < kLeadingTerms; ++i)
+    leading += PeriodicTerm(tables::kMoonPhaseTerms[i], a, 0);
+  // What the other terms can add: each at most its coefficient times E to its power; a
+  // microsecond more for the rounding of the two sums.
+  double rest = 1e-6;
+  for (std::size_t i = kLeadingTerms; i < tables::kMoonPhaseTerms.size(); ++i) {
+    const tables::MoonPhaseTerm& term = tables::kMoonPhaseTerms[i];
+    double amplitude = std::fabs(term.new_moon);
+    for (int power = 0; power < term.e_power; ++power)
+      amplitude *= std::fabs(a.e);
+    rest += amplitude;
+  }
+  for (const tables::MoonPlanetaryArgument& p : tables::kMoonPlanetaryArguments)
+    rest += std::fabs(p.weight);
+  return {a.mean + leading, rest};
 }
 
 double CalcMoonSH(double year, int phase) {

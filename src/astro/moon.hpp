@@ -30,6 +30,13 @@ double HMoonSeeLo(double jde);   // degrees, with nutation
 double SunMoonSeek(double jde);  // Moon − Sun, degrees folded into [−240, 240]
 // JDE of the phase (0 new, 1 full) of the lunation that the decimal year selects.
 double CalcMoonS(double year, int phase);
+// CalcMoonS(year, 0) within ±errorBound days: the mean phase and the largest periodic terms,
+// a cheap first look at a new moon.
+struct NewMoonEstimate {
+  double jde;
+  double errorBound;
+};
+NewMoonEstimate EstimateNewMoon(double year);
 // The same instant refined by seeking the elongation (at most 50 Newton steps). The full
 // moon is sought at elongation ±180°, whichever side of the fold it lies.
 double CalcMoonSH(double year, int phase);

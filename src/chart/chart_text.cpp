@@ -53,29 +53,45 @@ ChartView BuildChartView(Almanac& almanac, const BirthMoment& birth, std::string
 
 std::string CentreText(int year, int month, int day, int hour, std::string_view sex,
                        const Yaoyuan& chart) {
-  using std::to_string;
-  const auto word = [](std::string_view w) { return std::string(w); };
   // "%d年%d月%d日%d点 %s": with no sex the line ends in "点 ".
-  return CentreText({to_string(year) + word(text::kYear) + to_string(month) + word(text::kMonth) +
-                         to_string(day) + word(text::kDay) + to_string(hour) + word(text::kOClock),
-                     {}},
-                    sex, chart);
+  BirthCaption caption;
+  std::string& moment = caption.moment;
+  moment.reserve(40);
+  for (const auto& [number, word] : {std::pair{year, text::kYear}, std::pair{month, text::kMonth},
+                                     std::pair{day, text::kDay}, std::pair{hour, text::kOClock}}) {
+    moment += std::to_string(number);
+    moment += word;
+  }
+  return CentreText(caption, sex, chart);
 }
 
 std::string CentreText(const BirthCaption& caption, std::string_view sex, const Yaoyuan& chart) {
-  const auto word = [](std::string_view w) { return std::string(w); };
-  std::string text = caption.moment + " " + std::string(sex);
-  text += "\n";
+  std::string text;
+  text.reserve(160);
+  text += caption.moment;
+  text += ' ';
+  text += sex;
+  text += '\n';
   for (const std::string& line : caption.readings) {
     text += line;
-    text += "\n";
+    text += '\n';
   }
-  text += chart.Ygz + word(text::kYear) + chart.Mgz + word(text::kMonth) + chart.Dgz +
-          word(text::kDay) + chart.Hgz + word(text::kHour);
-  text += "\n";
+  for (const auto& [pillar, word] :
+       {std::pair{&chart.Ygz, text::kYear}, std::pair{&chart.Mgz, text::kMonth},
+        std::pair{&chart.Dgz, text::kDay}, std::pair{&chart.Hgz, text::kHour}}) {
+    text += *pillar;
+    text += word;
+  }
+  text += '\n';
   text += chart.Moons;
   text += "\n\n";
-  text += word(text::kLifePalace) + ":" + chart.Mg + " " + word(text::kBodyPalace) + ":" + chart.Sg;
+  text += text::kLifePalace;
+  text += ':';
+  text += chart.Mg;
+  text += ' ';
+  text += text::kBodyPalace;
+  text += ':';
+  text += chart.Sg;
   return text;
 }
 
@@ -117,7 +133,11 @@ ChartView InScript(ChartView view, text::Script script) {
 }
 
 std::string PalaceText(const TextList& entries) {
+  std::size_t size = entries.empty() ? 0 : entries.size() - 1;
+  for (const std::string& entry : entries)
+    size += entry.size();
   std::string text;
+  text.reserve(size);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i > 0) text += '\n';
     text += entries[i];

@@ -40,14 +40,15 @@ Way DecadeWay(std::string_view yearPillar, std::string_view sex) {
 
 BranchMap PlaceLimits(Way way, std::string_view mingGong, std::string_view shenGong,
                       const std::array<std::string_view, 12>& labels) {
-  BranchMap map;
-  if (way == Way::kNone) return map;
-  const TextList order = way == Way::kForwardFromLife
-                             ? SortArr(mingGong, rings::List(kPalaceBranches))
-                             : ReSortArr(shenGong, rings::List(kPalaceBranches));
-  for (std::size_t k = 0; k < labels.size() && k < order.size(); ++k)
-    map[order[k]] = labels[k];
-  return map;
+  if (way == Way::kNone) return {};
+  // Forward from the life palace or backward from the body palace round the palace ring,
+  // which is left as it is (from 亥) when the start is no branch.
+  const auto start = [](std::string_view branch) {
+    const int b = rings::BranchNumber(branch);
+    return b < 0 ? 11 : b;
+  };
+  return way == Way::kForwardFromLife ? rings::Around(start(mingGong), 1, labels)
+                                      : rings::Around(start(shenGong), -1, labels);
 }
 
 }  // namespace

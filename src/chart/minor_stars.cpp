@@ -36,12 +36,14 @@ std::string EntryOr(const std::array<std::string_view, 12>& table, int i) {
   return i < 0 ? std::string() : std::string(table[static_cast<std::size_t>(i)]);
 }
 
+// The month 0 … 11 (寅 … 丑) of the month pillar's branch, or -1.
 int MonthIndex(std::string_view monthPillar) {
-  return rings::Find(rings::monthBranches, GetZhiS(monthPillar));
+  const int b = rings::BranchIn(monthPillar);
+  return b < 0 ? -1 : rings::Mod12(b - 2);
 }
 
 int YearBranchIndex(std::string_view yearPillar) {
-  return rings::Find(kBranches, GetZhiS(yearPillar));
+  return rings::BranchIn(yearPillar);
 }
 
 }  // namespace
@@ -67,9 +69,11 @@ BranchMap GetSanTaiBaZuoMap(std::string_view monthPillar, int lunarDay) {
     // d − 1 branches from the start, round the ring (day 13 is the start again). Reduced
     // before subtracting so that no day value can overflow.
     const int steps = ((lunarDay % 12) - 1 + 24) % 12;
-    const auto at = static_cast<std::size_t>(steps);
-    sanTai = SortArr(sanTaiStart[static_cast<std::size_t>(m)], rings::List(kBranches))[at];
-    baZuo = ReSortArr(baZuoStart[static_cast<std::size_t>(m)], rings::List(kBranches))[at];
+    const auto branch = [](int n) {
+      return std::string(kBranches[static_cast<std::size_t>(rings::Mod12(n))]);
+    };
+    sanTai = branch(rings::BranchNumber(sanTaiStart[static_cast<std::size_t>(m)]) + steps);
+    baZuo = branch(rings::BranchNumber(baZuoStart[static_cast<std::size_t>(m)]) - steps);
   }
   BranchMap map;
   map[sanTai] = text::kSanTai;

@@ -4,7 +4,9 @@
 // thread at a time.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "chart/g12.hpp"
@@ -32,6 +34,57 @@ int Find(const std::array<std::string_view, N>& ring, std::string_view text) {
     if (EqualFold(ring[i], text)) return static_cast<int>(i);
   }
   return -1;
+}
+
+// Branch numbers: 子 = 0, 丑 = 1 … 亥 = 11, taken modulo 12. The star groups place by
+// arithmetic on them, which gives the same maps as the ring re-orderings above.
+constexpr int Mod12(int n) {
+  return ((n % 12) + 12) % 12;
+}
+
+// The number of the first branch (in branch order) that occurs anywhere in text, or -1: the
+// branch GetZhiS finds.
+inline int BranchIn(std::string_view text) {
+  for (std::size_t i = 0; i < kBranches.size(); ++i) {
+    if (text.find(kBranches[i]) != std::string_view::npos) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The number of a text that is one branch, or -1. (A branch holds no ASCII letter, so this
+// is also the Find of the rings, which ignores ASCII case.)
+inline int BranchNumber(std::string_view text) {
+  for (std::size_t i = 0; i < kBranches.size(); ++i) {
+    if (kBranches[i] == text) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The branch numbers in the order of their texts' bytes, the order of a branch map's keys.
+inline constexpr std::array<int, 12> kBranchesInKeyOrder = [] {
+  std::array<int, 12> order{};
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = static_cast<int>(i);
+  std::sort(order.begin(), order.end(), [](int a, int b) {
+    return kBranches[static_cast<std::size_t>(a)] < kBranches[static_cast<std::size_t>(b)];
+  });
+  return order;
+}();
+
+// The map that puts names[k] on branch first + k·step (step 1 forward, -1 backward), each
+// name on its own branch. Built in key order, so without a search per name.
+template <std::size_t N>
+BranchMap Around(int first, int step, const std::array<std::string_view, N>& names) {
+  static_assert(N <= 12);
+  std::array<std::string_view, 12> byBranch{};
+  for (std::size_t k = 0; k < N; ++k)
+    byBranch[static_cast<std::size_t>(Mod12(first + step * static_cast<int>(k)))] = names[k];
+  BranchMap map;
+  for (const int b : kBranchesInKeyOrder) {
+    const std::string_view name = byBranch[static_cast<std::size_t>(b)];
+    if (!name.empty()) map.emplace_hint(map.end(), kBranches[static_cast<std::size_t>(b)], name);
+  }
+  return map;
 }
 
 }  // namespace yaoyuan::rings

@@ -27,6 +27,13 @@ constexpr int FloorDiv(int a, int b) {
   return a / b - (a % b != 0 && (a < 0) != (b < 0));
 }
 
+// The number of a palace-ring entry the rings would find, or 亥's (11), where the palace ring
+// starts, when the text is no branch: a rotation to an absent entry leaves the ring as it is.
+int PalaceStart(std::string_view branch) {
+  const int b = rings::BranchNumber(branch);
+  return b < 0 ? 11 : b;
+}
+
 }  // namespace
 
 TextList sortTianZhang(std::string_view monthPillar) {
@@ -40,40 +47,34 @@ TextList sortTianZhang(std::string_view monthPillar) {
 }
 
 std::pair<BranchMap, std::string> GetTianZhangMap(std::string_view monthPillar) {
-  const TextList branches = sortTianZhang(monthPillar);
-  BranchMap map;
-  for (std::size_t k = 0; k < tianZhangGroup.size() && k < branches.size(); ++k) {
-    map[branches[k]] = tianZhangGroup[k];
-  }
-  return {std::move(map), branches.front()};
+  // sortTianZhang by arithmetic: without a month branch the ring as stored, which begins as
+  // the 寅 month's four do.
+  const int b = rings::BranchIn(monthPillar);
+  const std::size_t month = b < 0 ? 0 : static_cast<std::size_t>(rings::Mod12(b - 2));
+  const std::string_view first = tianZhangRing[month];
+  return {rings::Around(rings::BranchNumber(first), -1, tianZhangGroup), std::string(first)};
 }
 
 std::string GetMingGongS(std::string_view tianZhang, std::string_view hourPillar) {
-  // The life palace lies as many branches forward of 天杖 as 卯 lies forward of the hour.
-  const TextList fromHour = SortArr(GetZhiS(hourPillar), rings::List(kPalaceBranches));
-  const TextList fromTianZhang = SortArr(tianZhang, fromHour);
-  for (std::size_t i = 0; i < fromHour.size(); ++i) {
-    if (EqualFold(fromHour[i], "卯")) return fromTianZhang[i];
-  }
-  return {};
+  // The life palace lies as many branches forward of 天杖 as 卯 (3) lies forward of the hour;
+  // without a 天杖 branch the ring is not turned and 卯 itself is found.
+  const int t = rings::BranchNumber(tianZhang);
+  if (t < 0) return std::string(kBranches[3]);
+  const int hour = rings::BranchIn(hourPillar);
+  const int h = hour < 0 ? 11 : hour;
+  return std::string(kBranches[static_cast<std::size_t>(rings::Mod12(t + 3 - h))]);
 }
 
 BranchMap GetMingGongMap(std::string_view mingGong) {
-  const TextList ring = ReSortArr(mingGong, rings::List(kPalaceBranches));
-  BranchMap map;
-  for (std::size_t k = 0; k < palaceNames.size() && k < ring.size(); ++k) {
-    map[ring[k]] = palaceNames[k];
-  }
-  return map;
+  return rings::Around(PalaceStart(mingGong), -1, palaceNames);
 }
 
 std::pair<std::string, BranchMap> GetShenGongMap(std::string_view tianZhang, int lunarDay) {
-  const TextList ring = ReSortArr(tianZhang, rings::List(kPalaceBranches));
   // Two branches backward per five days, taken round the ring: day 30 asks for the
   // thirteenth entry, a full turn back to the 天杖 branch itself (as days 1 … 4).
-  const int n = static_cast<int>(ring.size());
-  const int j = ((2 * (FloorDiv(lunarDay, 5) % n)) % n + n) % n;
-  std::string shenGong = ring[static_cast<std::size_t>(j)];
+  const int j = ((2 * (FloorDiv(lunarDay, 5) % 12)) % 12 + 12) % 12;
+  std::string shenGong(
+      kBranches[static_cast<std::size_t>(rings::Mod12(PalaceStart(tianZhang) - j))]);
   BranchMap map{{shenGong, std::string(text::kBodyPalace)}};
   return {std::move(shenGong), std::move(map)};
 }

@@ -28,12 +28,11 @@ TextList sortZW(std::string_view yearPillar) {
 }
 
 BranchMap GetZiWeiMap(std::string_view yearPillar) {
-  const TextList ring = sortZW(yearPillar);
-  BranchMap map;
-  for (std::size_t k = 0; k < ringStars.size() && k < ring.size(); ++k) {
-    map[ring[k]] = ringStars[k];
-  }
-  return map;
+  // sortZW by arithmetic: 紫微 on the start, the ring read backward from it; without a year
+  // branch the ring in branch order.
+  const int y = rings::BranchIn(yearPillar);
+  if (y < 0) return rings::Around(0, 1, ringStars);
+  return rings::Around(rings::BranchNumber(ringStart[static_cast<std::size_t>(y)]), -1, ringStars);
 }
 
 }  // namespace yaoyuan

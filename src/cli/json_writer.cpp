@@ -211,11 +211,17 @@ void JsonWriter::Escaped(std::string_view text) {
   out_ += '"';
   std::size_t i = 0;
   while (i < text.size()) {
-    // The run of bytes that need no escape is copied whole.
+    // The run of bytes that need no escape (well-formed UTF-8 included) is copied whole.
     std::size_t run = i;
     while (run < text.size()) {
       const auto c = static_cast<unsigned char>(text[run]);
-      if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
+      if (c >= 0x80) {
+        const std::size_t n = SequenceLength(text, run);
+        if (n == 0) break;
+        run += n;
+        continue;
+      }
+      if (c < 0x20 || c == '"' || c == '\\') break;
       ++run;
     }
     out_.append(text.data() + i, run - i);

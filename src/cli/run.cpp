@@ -74,6 +74,38 @@ namespace yaoyuan::cli {
 
 namespace {
 
+// The subcommands and the function that registers each (in the order --help lists them).
+struct Subcommands {
+  std::string_view name, other;  // other: a second subcommand of the same function, or ""
+  void (*add)(CLI::App&);
+};
+constexpr Subcommands kSubcommands[] = {
+    {"place", "", AddPlaceCommand},         {"terms", "", AddTermsCommand},
+    {"lunar", "moons", AddLunarCommands},   {"solar", "", AddSolarCommand},
+    {"solartime", "", AddSolarTimeCommand}, {"pillars", "", AddPillarsCommand},
+    {"chart", "", AddChartCommand},         {"book", "", AddBookCommand},
+    {"limits", "", AddLimitsCommand},
+};
+
+// Registers the subcommands. A run that names one first needs only that one, and building
+// the others' options is much of a short run's start; anything else (no argument, --help,
+// --completion, a name misspelled) gets them all, for the help, the completion scripts and
+// the error message.
+void AddSubcommands(CLI::App& app, std::string_view first) {
+  for (const Subcommands& s : kSubcommands) {
+    if (!first.empty() && (first == s.name || first == s.other)) {
+      s.add(app);
+      const auto named = [first](CLI::App* sub) { return sub->get_name() == first; };
+      if (!app.get_subcommands(named).empty()) return;
+      for (CLI::App* added : app.get_subcommands([](CLI::App*) { return true; }))
+        app.remove_subcommand(added);
+      break;
+    }
+  }
+  for (const Subcommands& s : kSubcommands)
+    s.add(app);
+}
+
 // Sends what standard output still buffers: `status` when that works, 1 with the cause on
 // stderr when it does not (a failed write outranks a bad input line).
 int Finish(int status) {
@@ -99,15 +131,7 @@ int RunCli(int argc, char** argv) {
   app.require_subcommand(1, 1);
   app.fallthrough(false);
 
-  AddPlaceCommand(app);
-  AddTermsCommand(app);
-  AddLunarCommands(app);
-  AddSolarCommand(app);
-  AddSolarTimeCommand(app);
-  AddPillarsCommand(app);
-  AddChartCommand(app);
-  AddBookCommand(app);
-  AddLimitsCommand(app);
+  AddSubcommands(app, argc > 1 ? std::string_view(argv[1]) : std::string_view());
   AddCompletionOption(app);
   // Messages in the script asked for, whether or not the parse got as far as --script.
   const text::Script script = ScriptOfArguments(argc, argv);

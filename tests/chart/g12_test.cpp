@@ -245,6 +245,19 @@ TEST(G12Miao, MarksInPlaceAndReturnsTheSameRecord) {
   EXPECT_TRUE(g.Mao.empty());
 }
 
+// An entry that already carries a mark is the search text once its name has been marked
+// before it, and an empty entry is no name.
+TEST(G12Miao, AMarkedNameFollowingItsNameIsMarkedAgain) {
+  G12 g;
+  g.Hai = {"紫微", "紫微(乐)"};
+  g.Zi = {"紫微(旺)", "紫微"};
+  g.Chou = {"", "红鸾"};
+  g.G12Miao();
+  EXPECT_THAT(g.Hai, ElementsAre("紫微(乐)", "紫微(乐)(乐)"));
+  EXPECT_THAT(g.Zi, ElementsAre("紫微(旺)", "紫微(旺)"));
+  EXPECT_THAT(g.Chou, ElementsAre("", "红鸾(庙)"));
+}
+
 TEST(G12Miao, TianKongIsMarkedOnlyInChou) {
   G12 g;
   for (std::size_t i = 0; i < 12; ++i)
