@@ -20,14 +20,16 @@ awk -v n="$lines" 'BEGIN { x = 7; for (i = 0; i < n; ++i) {
     x = (x * 1103515245 + 12345) % 2147483648; h = x % 25;
     printf "%d %d %d %d %s\n", y, m, d, h, (x % 2 ? "男" : "女") } }' >"$input"
 cores=$(nproc)
-printf "%8s %12s %14s %10s\n" jobs seconds charts/s speed-up
+# CPU seconds (user + system) are shown beside the wall time: on a shared machine the cores the
+# batch actually got (CPU seconds / wall seconds) tell a slow machine from a batch that waits.
+printf "%8s %10s %14s %10s %10s %12s\n" jobs seconds charts/s speed-up cpu-s cores-busy
 one=""
+TIMEFORMAT='%R %U %S'
 for jobs in 1 2 4 8 "$cores"; do
-  start=$(date +%s.%N)
-  "$cli" chart --batch "$input" --jobs "$jobs" >/dev/null
-  end=$(date +%s.%N)
-  awk -v jobs="$jobs" -v s="$start" -v e="$end" -v n="$lines" -v one="$one" 'BEGIN {
-    rate = n / (e - s); if (one == "") one = rate
-    printf "%8s %12.2f %14.0f %10.2f\n", jobs, e - s, rate, rate / one }'
-  [ -n "$one" ] || one=$(awk -v s="$start" -v e="$end" -v n="$lines" 'BEGIN { print n / (e - s) }')
+  times=$({ time "$cli" chart --batch "$input" --jobs "$jobs" >/dev/null; } 2>&1)
+  read -r wall user system <<<"$times"
+  awk -v jobs="$jobs" -v w="$wall" -v u="$user" -v s="$system" -v n="$lines" -v one="$one" 'BEGIN {
+    rate = n / w; if (one == "") one = rate
+    printf "%8s %10.2f %14.0f %10.2f %10.2f %12.2f\n", jobs, w, rate, rate / one, u + s, (u + s) / w }'
+  [ -n "$one" ] || one=$(awk -v w="$wall" -v n="$lines" 'BEGIN { print n / w }')
 done

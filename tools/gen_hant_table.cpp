@@ -52,6 +52,9 @@ constexpr Choice kChoices[] = {
     {"改历", "改曆",
      "the calendar reform of 1582 (改历时, in the window's messages): the calendar's 曆; s2t "
      "writes 改歷"},
+    {"为", "為",
+     "為 (in 须为, must be) as Traditional texts in Taiwan and Hong Kong write it, and "
+     "OpenCC's s2tw and s2hk give it; s2t writes the older variant 爲"},
     {"三台", "三台",
      "the star 三台 (Three Terraces): s2t writes 三臺, but charts in Traditional script keep "
      "the star's name 三台, as OpenCC's Hong Kong conversion s2hk does"},
@@ -67,19 +70,42 @@ constexpr Review kReviewed[] = {
     {"丑", "the branch, in every pillar and palace: kept (see the choices)"},
     {"仆", "only in 奴仆 (the servants' palace), which STPhrases gives as 奴僕"},
     {"冬", "冬 (winter) in 冬至 and 冬月; 鼕 is a drum's sound"},
-    {"别", "only in 性别 (sex), which STPhrases gives as 性別"},
-    {"历", "calendars only: 阳历 农历 公历 儒略历 格里历 历法 (STPhrases: 曆) and 改历 (chosen)"},
-    {"个", "in 这个 (this), which STPhrases gives as 這個"},
+    {"别", "in 性别 (sex), which STPhrases gives as 性別, and 别的 (other): 別"},
+    {"历",
+     "calendars only: 阳历 农历 公历 儒略历 格里历 历法 (STPhrases: 曆) and 改历, 改历时 "
+     "(chosen)"},
+    {"个", "the measure word, in 这个 (this) and 四个 (four, of characters): 個"},
+    {"出", "in 算不出, 超出, 出生, 出错 and 出现: 出; 齣 is an act of a play"},
     {"制", "in 复制 (copy), which STPhrases gives as 複製"},
-    {"只", "in 只有 (only), which STPhrases keeps as 只有"},
-    {"复", "in 复制 (copy), which STPhrases gives as 複製"},
-    {"里", "in 格里历 (Gregorian calendar), a transliteration: STPhrases keeps 里"},
+    {"只", "only: in 只有 (STPhrases keeps 只有), 只读 and 只能读: 只; 隻 is a measure word"},
+    {"复",
+     "in 复制 (copy) and 重复 (repeated), which STPhrases gives as 複製 and 重複, and "
+     "恢复 (restore): 恢復"},
+    {"里",
+     "in 格里历 (Gregorian calendar), a transliteration: STPhrases keeps 里; elsewhere in "
+     "(里选整点, 命盘册里): 裏"},
     {"台", "only in the star 三台, kept as written (see the choices)"},
     {"种", "only in the term 芒种, which STPhrases gives as 芒種"},
     {"秋", "秋 (autumn) in 立秋 and 秋分; 鞦 belongs to the swing 鞦韆"},
     {"腊", "only in 腊月 (the twelfth month): 臘, as s2t gives it"},
     {"谷", "only in the term 谷雨, which STPhrases gives as 穀雨 (grain rain)"},
+    {"须", "in 须为 and 时须为 (must be): 須; 鬚 is a beard"},
+    {"了", "the particle 了 in 出现了 and 跳过了; 瞭 is to understand"},
+    {"后", "after, in 取后一次, 或后一次, 后是 and 删除后: 後; 后 is an empress"},
+    {"回", "in 拨回 (set back, of clocks): 回; 迴 is to wind round"},
+    {"它", "it, of a file, in 没有改动它: 它; 牠 is said of animals"},
+    {"家", "in 家人 (family): 家; 傢 belongs to 傢具"},
+    {"当", "in 当日 (that day): 當; 噹 is a sound"},
+    {"搜", "in 搜索 (search): 搜; 蒐 is to collect"},
+    {"注", "in 备注 (notes), which STPhrases gives as 備註"},
+    {"签", "in 标签 (tag, label), which STPhrases gives as 標籤"},
+    {"钟",
+     "only in 分钟 (minutes), which STPhrases gives as 分鐘; the character alone would be "
+     "the surname 鍾"},
 };
+
+// The longest word, in characters, the conversion of text/script.cpp looks for.
+constexpr std::size_t kLongestWord = 8;
 
 using Dictionary = std::map<std::string, std::vector<std::string>>;
 
@@ -115,8 +141,8 @@ std::size_t SequenceLength(unsigned char c) {
 std::vector<std::string> Characters(std::string_view text) {
   std::vector<std::string> characters;
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = std::min(SequenceLength(static_cast<unsigned char>(text[i])),
-                                   text.size() - i);
+    const std::size_t n =
+        std::min(SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
     characters.emplace_back(text.substr(i, n));
     i += n;
   }
@@ -163,7 +189,8 @@ std::string CommentLines(const std::string& text) {
   std::istringstream words(text);
   for (std::string word; words >> word;) {
     int w = 0;
-    for (std::size_t i = 0; i < word.size(); i += SequenceLength(static_cast<unsigned char>(word[i])))
+    for (std::size_t i = 0; i < word.size();
+         i += SequenceLength(static_cast<unsigned char>(word[i])))
       w += static_cast<unsigned char>(word[i]) >= 0xE0 ? 2 : 1;
     if (width + 1 + w > 96 && width > 8) {
       out += line + "\n";
@@ -207,7 +234,8 @@ int main(int argc, char** argv) {
       used.insert(c);
       auto it = characters.find(c);
       if (it == characters.end()) continue;
-      if (it->second.size() > 1 && !reviewed.count(c) && unreviewed.find(" " + c + " ") == std::string::npos) {
+      if (it->second.size() > 1 && !reviewed.count(c) &&
+          unreviewed.find(" " + c + " ") == std::string::npos) {
         unreviewed += " " + c + " (in " + std::string(word) + ")";
       }
       if (it->second.front() != c) charForms[c] = it->second.front();
@@ -241,12 +269,19 @@ int main(int argc, char** argv) {
   for (std::string_view word : yaoyuan::text::Vocabulary()) {
     const std::string key(word);
     const std::string form = ConvertS2T(word, chosen, phrases, characters);
-    if (form != byCharacters(word) && Characters(word).size() > 1) wordForms[key] = form;
+    if (form != byCharacters(word) && Characters(word).size() > 1) {
+      if (Characters(word).size() > kLongestWord) {
+        Fail("the word " + key + " needs its own form but is longer than " +
+             std::to_string(kLongestWord) + " characters: split it");
+      }
+      wordForms[key] = form;
+    }
   }
   for (const auto& [hans, hant] : chosen) {
     const auto words = yaoyuan::text::Vocabulary();
-    if (std::find(words.begin(), words.end(), hans) == words.end()) {
-      Fail("the choice for " + hans + " is not a word of the vocabulary");
+    const bool character = Characters(hans).size() == 1 && used.count(hans);
+    if (!character && std::find(words.begin(), words.end(), hans) == words.end()) {
+      Fail("the choice for " + hans + " is neither a word nor a character of the vocabulary");
     }
   }
 
@@ -284,8 +319,7 @@ int main(int argc, char** argv) {
       for (const std::string& c : it->second)
         candidates += (candidates.empty() ? "" : " ") + c;
     }
-    out << CommentLines(std::string(r.character) + " (" + candidates + "): " +
-                        std::string(r.why));
+    out << CommentLines(std::string(r.character) + " (" + candidates + "): " + std::string(r.why));
   }
   out << "\n"
          "namespace {\n"

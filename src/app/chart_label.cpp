@@ -2,12 +2,18 @@
 #include "app/chart_label.hpp"
 
 #include <QPainter>
+#include <utility>
 
 namespace yaoyuan {
 
 ChartLabel::ChartLabel(QWidget* parent, TextWrap wrap) : QLabel(parent), wrap_(wrap) {
   setTextFormat(Qt::PlainText);
   setWordWrap(wrap != TextWrap::kNone);
+}
+
+void ChartLabel::SetColours(QList<ColouredPart> colours) {
+  colours_ = std::move(colours);
+  update();
 }
 
 QSize ChartLabel::RenderedSize() const {
@@ -25,6 +31,7 @@ void ChartLabel::paintEvent(QPaintEvent* /*event*/) {
   item.colour = palette().color(foregroundRole());
   item.wrap = wrap_;
   item.width = wrap_ == TextWrap::kNone ? 0 : width();
+  item.colours = colours_;
   DrawTextItem(painter, rect(), item, font());
 }
 

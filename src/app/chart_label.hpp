@@ -16,6 +16,8 @@ class ChartLabel : public QLabel {
   explicit ChartLabel(QWidget* parent, TextWrap wrap = TextWrap::kNone);
 
   TextWrap wrap() const { return wrap_; }
+  // Parts of the text drawn in colours of their own (see TextItem::colours); none by default.
+  void SetColours(QList<ColouredPart> colours);
   // The size the renderer gives the text at this label's width (its natural width when it
   // does not wrap).
   QSize RenderedSize() const;
@@ -25,6 +27,7 @@ class ChartLabel : public QLabel {
 
  private:
   TextWrap wrap_;
+  QList<ColouredPart> colours_;
 };
 
 }  // namespace yaoyuan

@@ -35,8 +35,8 @@ void SaveWithDialog(ChartWindow& window) {
   const QString folder = settings.value(kSaveFolderKey, QDir::homePath()).toString();
   QString filter;
   QString path = QFileDialog::getSaveFileName(
-      &window, QStringLiteral("保存图片"), QDir(folder).filePath(SuggestedName(window)),
-      QStringLiteral("PNG 图片 (*.png);;SVG 矢量图 (*.svg);;PDF 文档 (*.pdf)"), &filter);
+      &window, window.Text("保存图片"), QDir(folder).filePath(SuggestedName(window)),
+      window.Text("PNG 图片 (*.png);;SVG 矢量图 (*.svg);;PDF 文档 (*.pdf)"), &filter);
   if (path.isEmpty()) return;
   if (!PictureFormatOfPath(path)) {
     // No known extension typed: the one of the type chosen.
@@ -46,8 +46,8 @@ void SaveWithDialog(ChartWindow& window) {
   }
   const std::string why = SaveChart(window, path);
   if (!why.empty()) {
-    QMessageBox::warning(&window, QStringLiteral("保存图片"),
-                         QStringLiteral("无法保存 %1：%2").arg(path, QString::fromStdString(why)));
+    QMessageBox::warning(&window, window.Text("保存图片"),
+                         window.Text("无法保存 %1：%2").arg(path, QString::fromStdString(why)));
     return;
   }
   settings.setValue(kSaveFolderKey, QFileInfo(path).absolutePath());
@@ -56,10 +56,10 @@ void SaveWithDialog(ChartWindow& window) {
 void PrintWithDialog(ChartWindow& window) {
   QPrinter printer(QPrinter::HighResolution);
   QPrintDialog dialog(&printer, &window);
-  dialog.setWindowTitle(QStringLiteral("打印"));
+  dialog.setWindowTitle(window.Text("打印"));
   if (dialog.exec() != QDialog::Accepted) return;
   if (!PrintChart(printer, window.SavedScene(), window.SavedOptions())) {
-    QMessageBox::warning(&window, QStringLiteral("打印"), QStringLiteral("无法打印。"));
+    QMessageBox::warning(&window, window.Text("打印"), window.Text("无法打印。"));
   }
 }
 

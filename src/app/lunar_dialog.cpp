@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/chart_window.hpp"
+#include "app/window_text.hpp"
 #include "render/chart_layout.hpp"
 #include "render/chart_render.hpp"
 
@@ -59,9 +60,9 @@ std::string LunarDateProblem(int year, int month, int day, bool leap, const Sola
 }
 
 LunarDialog::LunarDialog(int startYear, int startMonth, int startDay, bool startLeap,
-                         QWidget* parent)
-    : QDialog(parent) {
-  setWindowTitle(QStringLiteral("农历输入"));
+                         QWidget* parent, text::Script script)
+    : QDialog(parent), script_(script) {
+  setWindowTitle(WindowText("农历输入", script_));
   auto* form = new QFormLayout;
   const auto newSpin = [this](int minimum, int maximum, int value) {
     auto* spin = new QSpinBox(this);
@@ -71,13 +72,13 @@ LunarDialog::LunarDialog(int startYear, int startMonth, int startDay, bool start
   };
   year = newSpin(kFirstLunarYear, kLastLunarYear, startYear);
   month = newSpin(1, 12, startMonth);
-  leap = new QCheckBox(QStringLiteral("闰月"), this);
+  leap = new QCheckBox(WindowText("闰月", script_), this);
   leap->setChecked(startLeap);
   day = newSpin(1, 30, startDay);
-  form->addRow(QStringLiteral("农历年"), year);
-  form->addRow(QStringLiteral("农历月"), month);
+  form->addRow(WindowText("农历年", script_), year);
+  form->addRow(WindowText("农历月", script_), month);
   form->addRow(QString(), leap);
-  form->addRow(QStringLiteral("农历日"), day);
+  form->addRow(WindowText("农历日", script_), day);
 
   reason = new QLabel(this);
   reason->setTextFormat(Qt::PlainText);
@@ -103,7 +104,7 @@ void LunarDialog::TryAccept() {
   const std::string problem =
       LunarDateProblem(year->value(), month->value(), day->value(), leap->isChecked(), result);
   if (!problem.empty()) {
-    reason->setText(FromUtf8(problem));
+    reason->setText(WindowText(problem, script_));
     return;
   }
   reason->clear();
@@ -119,7 +120,8 @@ void AddLunarInputAction(ChartWindow& window) {
     // February belong to the year before.
     const TMainForm::Inputs& shown = form.Shown();
     const int lunarYear = view.lunar.month >= 11 && shown.month <= 2 ? shown.year - 1 : shown.year;
-    LunarDialog dialog(lunarYear, view.lunar.month, view.lunar.day, view.lunar.leap, &window);
+    LunarDialog dialog(lunarYear, view.lunar.month, view.lunar.day, view.lunar.leap, &window,
+                       window.Choices().script);
     if (dialog.exec() != QDialog::Accepted || !dialog.Chosen()) return;
     const SolarDate date = *dialog.Chosen();
     form.input->setText(QString::number(date.year));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "astro/lunar_inverse.hpp"
+#include "text/script.hpp"
 
 class QCheckBox;
 class QLabel;
@@ -26,8 +27,10 @@ class LunarDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // Starts at the lunar date of the chart shown (year named by the civil year of its 正月).
-  LunarDialog(int year, int month, int day, bool leap, QWidget* parent = nullptr);
+  // Starts at the lunar date of the chart shown (year named by the civil year of its 正月), its
+  // texts in `script`.
+  LunarDialog(int year, int month, int day, bool leap, QWidget* parent = nullptr,
+              text::Script script = text::Script::kHans);
 
   QSpinBox* year = nullptr;
   QSpinBox* month = nullptr;
@@ -41,6 +44,7 @@ class LunarDialog : public QDialog {
 
  private:
   void TryAccept();
+  text::Script script_;
   std::optional<SolarDate> chosen_;
 };
 

@@ -68,11 +68,13 @@ void ShowAtWidth(QLabel* label, int width) {
   label->show();
 }
 
-QLabel* NewCentreLabel(QWidget* window, Place place, const std::string& text) {
-  QLabel* label = NewLabel(window, place, {}, TextWrap::kAnywhere);
+// The centre text, the reading line's words keyed to their frames' colours.
+QLabel* NewCentreLabel(QWidget* window, Place place, const ChartView& view) {
+  auto* label = static_cast<ChartLabel*>(NewLabel(window, place, {}, TextWrap::kAnywhere));
   SetFontSize(label, layout::kCentrePointSize);
   SetFontColour(label, QPalette::WindowText, layout::kBlack);
-  label->setText(FromUtf8(text));
+  label->setText(FromUtf8(view.centre));
+  label->SetColours(KeyColours(view.centre, CentreKeysOf(view)));
   ShowAtWidth(label, layout::kCentreWidth);
   return label;
 }
@@ -152,6 +154,8 @@ void TMainForm::OnFormPaint(QObject* /*sender*/) {
   ChartDrawOptions options = WindowDrawOptions(choices_);
   options.fill = palette().base().color();
   PaintBoxes(painter, options);
+  // A reading year's palaces framed, under the labels as in a saved picture.
+  if (view_.limits) PaintLimitFrames(painter, SceneOfChart(view_, {}));
 }
 
 std::array<QLabel**, 12> TMainForm::BranchFields() {
@@ -302,7 +306,7 @@ void TMainForm::ShowChart(const Inputs& inputs, bool first) {
   ClearProblem();
 
   if (first) {
-    label2 = NewCentreLabel(this, layout::kCentreFirstPlace, view.centre);
+    label2 = NewCentreLabel(this, layout::kCentreFirstPlace, view);
     label3 = NewLabel(this, layout::kLegendPlace, {}, TextWrap::kBetweenNames);
     label3->setText(FromUtf8(LegendText(choices_.script)));
     SetFontSize(label3, layout::kLegendPointSize);
@@ -310,7 +314,7 @@ void TMainForm::ShowChart(const Inputs& inputs, bool first) {
     ShowAtWidth(label3, layout::kLegendWidth);
   } else {
     delete label2;
-    label2 = NewCentreLabel(this, layout::kCentreRefreshPlace, view.centre);
+    label2 = NewCentreLabel(this, layout::kCentreRefreshPlace, view);
   }
 
   // On the first display the branch-character labels the fields held stay on the window.

@@ -80,7 +80,8 @@ class TMainForm : public QWidget {
   void OnFormCreatG12();
   // Creates the input panel, then reads the inputs and shows the first chart.
   void OnFormGet(QObject* sender);
-  // The paint handler: shades the boxes of 巳 未 卯 丑 亥 酉.
+  // The paint handler: shades the boxes of 巳 未 卯 丑 亥 酉 and frames a reading year's
+  // palaces.
   void OnFormPaint(QObject* sender);
   // The drop-down's select handler: choosing a sex shows nothing until OK.
   void OnSexSelect(int index);

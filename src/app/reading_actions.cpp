@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "app/chart_window.hpp"
+#include "app/window_text.hpp"
+#include "text/names.hpp"
 
 namespace yaoyuan {
 namespace {
@@ -20,14 +22,15 @@ constexpr int kNoYear = kFirstYear - 1;
 
 }  // namespace
 
-LimitsYearDialog::LimitsYearDialog(std::optional<int> start, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("流年"));
+LimitsYearDialog::LimitsYearDialog(std::optional<int> start, QWidget* parent, text::Script script)
+    : QDialog(parent) {
+  setWindowTitle(WindowText(text::kYearPalace, script));
   year = new QSpinBox(this);
   year->setRange(kNoYear, kLastYear);
-  year->setSpecialValueText(QStringLiteral("无"));
+  year->setSpecialValueText(WindowText(text::kNone, script));
   year->setValue(start ? *start : QDate::currentDate().year());
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("流年"), year);
+  form->addRow(WindowText(text::kYearPalace, script), year);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -43,7 +46,7 @@ std::optional<int> LimitsYearDialog::Chosen() const {
 
 void AddReadingActions(ChartWindow& window) {
   window.AddMenuAction(QStringLiteral("流年…"), QKeySequence(Qt::CTRL | Qt::Key_Y), [&window] {
-    LimitsYearDialog dialog(window.Choices().limitsYear, &window);
+    LimitsYearDialog dialog(window.Choices().limitsYear, &window, window.Choices().script);
     if (dialog.exec() != QDialog::Accepted) return;
     WindowChoices choices = window.Choices();
     choices.limitsYear = dialog.Chosen();
@@ -52,8 +55,8 @@ void AddReadingActions(ChartWindow& window) {
   QAction* script = window.AddMenuAction(
       QStringLiteral("繁體/简体"), QKeySequence(Qt::CTRL | Qt::Key_T), [&window] {
         WindowChoices choices = window.Choices();
-        choices.script = choices.script == text::Script::kHant ? text::Script::kHans
-                                                               : text::Script::kHant;
+        choices.script =
+            choices.script == text::Script::kHant ? text::Script::kHans : text::Script::kHant;
         window.SetChoices(choices);
       });
   script->setCheckable(true);

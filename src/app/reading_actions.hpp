@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <optional>
 
+#include "text/script.hpp"
+
 class QSpinBox;
 
 namespace yaoyuan {
@@ -17,7 +19,9 @@ class LimitsYearDialog : public QDialog {
   Q_OBJECT
 
  public:
-  LimitsYearDialog(std::optional<int> year, QWidget* parent = nullptr);
+  // Its texts in `script`.
+  LimitsYearDialog(std::optional<int> year, QWidget* parent = nullptr,
+                   text::Script script = text::Script::kHans);
 
   QSpinBox* year = nullptr;
 

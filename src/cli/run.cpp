@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -139,12 +140,21 @@ int RunCli(int argc, char** argv) {
     return text::ToScript(message, script);
   };
 
+  // Help in the script asked for too: its Chinese words (简体, 闰, 虚岁 …) follow --script.
+  const auto Help = [&](const CLI::Error& e) {
+    std::ostringstream out, err;
+    const int status = app.exit(e, out, err);
+    std::cout << Localize(out.str());
+    std::cerr << Localize(err.str());
+    return Finish(status);
+  };
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return Finish(app.exit(e));
+    return Help(e);
   } catch (const CLI::CallForAllHelp& e) {
-    return Finish(app.exit(e));
+    return Help(e);
   } catch (const CLI::CallForVersion& e) {
     return Finish(app.exit(e));
   } catch (const CLI::Success&) {

@@ -9,7 +9,9 @@
 #include <QPen>
 #include <QRectF>
 #include <QStringList>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "chart/g12.hpp"
 
@@ -119,8 +121,58 @@ QSize TextItemSize(const TextItem& item, const QFontMetrics& metrics) {
   return {item.width > 0 ? item.width : bounds.width(), bounds.height()};
 }
 
+namespace {
+
+// Draws the text as QPainter::drawText(rect, flags, text) sets it (lines broken as the flags
+// say, each line's top on a whole pixel, left-aligned, centred vertically in the rectangle),
+// through one text layout whose formats give the coloured parts their colours, so that each
+// glyph is drawn once (an SVG or PDF holds the text once).
+void DrawColouredText(QPainter& painter, const QRect& rect, int flags, const QString& text,
+                      const QList<ColouredPart>& colours) {
+  QString laidOut = text;
+  laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  QTextLayout layout(laidOut, painter.font(), painter.device());
+  QTextOption option(Qt::AlignLeft);
+  option.setWrapMode((flags & Qt::TextWordWrap) != 0 ? QTextOption::WordWrap
+                                                     : QTextOption::ManualWrap);
+  option.setTextDirection(Qt::LeftToRight);
+  layout.setTextOption(option);
+  QList<QTextLayout::FormatRange> formats;
+  for (const ColouredPart& part : colours) {
+    QTextLayout::FormatRange range;
+    range.start = static_cast<int>(part.start);
+    range.length = static_cast<int>(part.length);
+    range.format.setForeground(part.colour);
+    formats << range;
+  }
+  layout.setFormats(formats);
+  const qreal leading = QFontMetricsF(painter.font(), painter.device()).leading();
+  qreal height = -leading;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(rect.width());
+    height = std::ceil(height + leading);
+    line.setPosition(QPointF(0, height));
+    height += line.ascent() + line.descent();
+  }
+  layout.endLayout();
+  const qreal top =
+      rect.top() + ((flags & Qt::AlignVCenter) != 0 ? (rect.height() - height) / 2 : 0);
+  layout.draw(&painter, QPointF(rect.left(), top));
+}
+
+}  // namespace
+
 void DrawTextItem(QPainter& painter, const QRect& rect, const TextItem& item, const QFont& font) {
   if (item.text.isEmpty()) return;
+  if (!item.colours.isEmpty()) {
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(QPen(item.colour, painter.pen().widthF()));
+    DrawColouredText(painter, rect, DrawFlags(item.wrap), item.text, item.colours);
+    painter.restore();
+    return;
+  }
   painter.save();
   painter.setFont(font);
   painter.setPen(QPen(item.colour, painter.pen().widthF()));
@@ -143,6 +195,22 @@ QFont FontForDevice(const QFont& families, int pointSize, const QPaintDevice& de
 
 QRect BoxRect(const layout::Edges& edges) {
   return {edges.left, edges.top, edges.right - edges.left, edges.bottom - edges.top};
+}
+
+QColor FrameColour(unsigned frame) {
+  if (frame == kMinorFrame) return kMinorFrameColour;
+  if (frame == kYearFrame) return kYearFrameColour;
+  return kDecadeFrameColour;
+}
+
+QList<ColouredPart> KeyColours(std::string_view text, const std::vector<CentreKey>& keys) {
+  QList<ColouredPart> colours;
+  for (const CentreKey& key : keys) {
+    if (key.begin > text.size() || key.size > text.size() - key.begin) continue;
+    colours.push_back({FromUtf8(text.substr(0, key.begin)).size(),
+                       FromUtf8(text.substr(key.begin, key.size)).size(), FrameColour(key.frame)});
+  }
+  return colours;
 }
 
 void PaintLimitFrames(QPainter& painter, const ChartScene& scene) {
@@ -215,7 +283,7 @@ void PaintChart(QPainter& painter, const ChartScene& scene, const ChartDrawOptio
                                    : layout::kCentreRefreshPlace;
   Draw(painter,
        {centre, FromUtf8(scene.centre), layout::kCentrePointSize, ink, layout::kCentreWidth,
-        TextWrap::kAnywhere},
+        TextWrap::kAnywhere, KeyColours(scene.centre, scene.centreKeys)},
        look.font);
   Draw(painter,
        {layout::kLegendPlace, FromUtf8(scene.legend), layout::kLegendPointSize, black,

@@ -7,11 +7,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "render/chart_layout.hpp"
 #include "render/chart_scene.hpp"
@@ -60,6 +62,13 @@ enum class TextWrap {
   kBetweenNames,  // at a fixed width, only at the spaces between names
 };
 
+// A part of a text drawn in a colour of its own: `length` UTF-16 units from `start`.
+struct ColouredPart {
+  qsizetype start = 0;
+  qsizetype length = 0;
+  QColor colour;
+};
+
 // One text, set as a label at (left, top): its font size, colour, width and wrapping.
 struct TextItem {
   layout::Place place;
@@ -68,6 +77,8 @@ struct TextItem {
   QColor colour = Qt::black;
   int width = 0;  // 0: the natural width (TextWrap::kNone)
   TextWrap wrap = TextWrap::kNone;
+  // Parts drawn in colours of their own; the rest is in `colour` (all of it when empty).
+  QList<ColouredPart> colours = {};
 };
 
 // A colour number 0xBBGGRR as a colour.
@@ -100,10 +111,17 @@ void PaintBoxes(QPainter& painter, const ChartDrawOptions& options);
 // The frames of a reading year's palaces (scene.limitFrames), one colour each: the decade
 // kDecadeFrameColour outermost, then the minor limit, then the year, each 3 px inside the
 // one before, so that a palace holding two or three of them shows each.
-inline const QColor kDecadeFrameColour = QColor(200, 0, 0);   // red
-inline const QColor kMinorFrameColour = QColor(0, 90, 220);   // blue
-inline const QColor kYearFrameColour = QColor(0, 150, 60);    // green
+inline const QColor kDecadeFrameColour = QColor(200, 0, 0);  // red
+inline const QColor kMinorFrameColour = QColor(0, 90, 220);  // blue
+inline const QColor kYearFrameColour = QColor(0, 150, 60);   // green
 void PaintLimitFrames(QPainter& painter, const ChartScene& scene);
+
+// The colour of a frame kind (kDecadeFrame, kMinorFrame or kYearFrame).
+QColor FrameColour(unsigned frame);
+
+// The keys of a text (byte ranges of the UTF-8 `text`, see CentreKey) as the parts of its
+// QString drawn in their frames' colours.
+QList<ColouredPart> KeyColours(std::string_view text, const std::vector<CentreKey>& keys);
 
 // Draws the whole chart, in logical pixels (0, 0) … (900, 900) of the painter's current
 // transformation: background, shaded boxes, frames, branch characters, the panel's values

@@ -4,13 +4,25 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "text/script.hpp"
 
 namespace yaoyuan {
 
 struct ChartView;
+
+// A part of the centre text drawn in the colour of a reading year's frame: `size` bytes of the
+// text from byte `begin`, and the frame (kDecadeFrame, kMinorFrame or kYearFrame) it keys.
+struct CentreKey {
+  std::size_t begin = 0;
+  std::size_t size = 0;
+  unsigned frame = 0;
+
+  friend bool operator==(const CentreKey&, const CentreKey&) = default;
+};
 
 // The input panel's values as text, for a drawing that shows values instead of controls.
 struct PanelValues {
@@ -38,6 +50,9 @@ struct ChartScene {
   // The palaces of a reading year, order 亥 … 戌: each a sum of kDecadeFrame, kMinorFrame and
   // kYearFrame, drawn as frames of one colour each (none by default).
   std::array<unsigned, 12> limitFrames{};
+  // The reading line's 大限…, 小限… and 流年… in the centre text, each drawn in the colour of its
+  // frame (none by default).
+  std::vector<CentreKey> centreKeys;
   // The input panel's captions 阳历年 阳历月 阳历日 阳历时 性别, in the drawing's script.
   std::array<std::string, 5> captions = {"阳历年", "阳历月", "阳历日", "阳历时", "性别"};
 };
@@ -51,6 +66,11 @@ inline constexpr unsigned kYearFrame = 4;
 ChartScene SceneOfChart(const ChartView& view, PanelValues panel,
                         CentrePlacement placement = CentrePlacement::kRefresh,
                         text::Script script = text::Script::kHans);
+
+// The keys of the view's centre text: with a reading year (view.limits), the words of its last
+// line, the reading line, that name the decade, the minor-limit and the year palace
+// ("大限丑(官禄)", "小限申(兄弟)", "流年午(男女)", in either script); none without one.
+std::vector<CentreKey> CentreKeysOf(const ChartView& view);
 
 // The panel values of a birth moment: the numbers in decimal, the sex as given.
 PanelValues PanelOf(int year, int month, int day, int hour, const std::string& sex);

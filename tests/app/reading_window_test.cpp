@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QSettings>
 #include <QSpinBox>
 #include <memory>
@@ -16,10 +19,13 @@
 #include "app/chart_window.hpp"
 #include "app/reading_actions.hpp"
 #include "app/window_choices.hpp"
-#include "window_support.hpp"
 #include "chart/year_limits.hpp"
+#include "render/chart_export.hpp"
+#include "render/chart_layout.hpp"
+#include "render/chart_render.hpp"
 #include "render/chart_scene.hpp"
 #include "text/script.hpp"
+#include "window_support.hpp"
 
 namespace {
 
@@ -120,6 +126,84 @@ TEST(ReadingWindow, DialogTakesAYearOrNone) {
   EXPECT_EQ(dialog.Chosen(), -999);
   LimitsYearDialog fromNone(std::nullopt);
   EXPECT_TRUE(fromNone.Chosen().has_value()) << "starts at this year";
+}
+
+QImage Grabbed(QWidget& widget) {
+  QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  image.setDevicePixelRatio(1);
+  return image;
+}
+
+// With a reading year the window draws what a saved picture of its scene draws, frames and
+// the reading line's colours included, pixel for pixel outside the input controls; in both
+// scripts and while an earlier chart is shown grey.
+TEST(ReadingWindow, WindowIsTheRenderersDrawingWithAReadingYear) {
+  for (const text::Script script : {text::Script::kHans, text::Script::kHant}) {
+    WindowChoices choices;
+    choices.limitsYear = 2026;
+    choices.script = script;
+    TMainForm form(nullptr, choices);
+    form.setAttribute(Qt::WA_DontShowOnScreen);
+    form.show();
+    SetInputs(form, "1990", 2, 5, 10, 0);
+    PressOk(form);
+    for (int state = 0; state < 2; ++state) {
+      if (state == 1) {
+        SetInputs(form, "19x", 2, 5, 10, 0);
+        PressOk(form);
+      }
+      ChartDrawOptions options;
+      options.panelAsValues = false;
+      options.fill = form.palette().base().color();
+      options.background = form.palette().window().color();
+      const ChartScene scene = form.Scene();
+      ASSERT_EQ(scene.centreKeys.size(), 3u);
+      const QImage drawn = ChartImage(scene, options, 1);
+      const QImage window = Grabbed(form);
+      ASSERT_EQ(drawn.size(), window.size());
+      const QRect panel(220, 215, 220, 225);
+      int differing = 0, framePixels = 0;
+      for (int y = 0; y < 900; ++y) {
+        for (int x = 0; x < 900; ++x) {
+          if (panel.contains(x, y)) continue;
+          differing += drawn.pixel(x, y) != window.pixel(x, y);
+          framePixels += window.pixelColor(x, y) == kMinorFrameColour;
+        }
+      }
+      EXPECT_EQ(differing, 0) << text::ScriptName(script) << (state ? " grey" : "");
+      EXPECT_GT(framePixels, 2000) << "the window frames the minor-limit palace";
+    }
+  }
+}
+
+// The coloured parts are set exactly as the plain text is: a text whose one coloured part is
+// in the text's own colour draws the very pixels of the text without parts.
+TEST(ReadingWindow, ColouredPartsKeepTheTextsLayout) {
+  const QString text = QString::fromUtf8(
+      "1990年2月5日10点 男\n庚午年戊寅月辛丑日癸巳时\n正月初十\n\n命宫:戌 身宫:申\n"
+      "2026年 丙午 虚岁37 大限丑(官禄) 小限申(兄弟) 流年午(男女)");
+  const QFont font = FontForDevice(QApplication::font(), layout::kCentrePointSize,
+                                   QImage(1, 1, QImage::Format_RGB32));
+  for (const TextWrap wrap : {TextWrap::kAnywhere, TextWrap::kNone}) {
+    TextItem plain;
+    plain.text = text;
+    plain.wrap = wrap;
+    plain.width = wrap == TextWrap::kNone ? 0 : layout::kCentreWidth;
+    TextItem keyed = plain;
+    keyed.colours = {{text.indexOf(QStringLiteral("大限")), 9, plain.colour}};
+    const auto draw = [&font](const TextItem& item) {
+      QImage image(400, 300, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      const QSize size = TextItemSize(item, QFontMetrics(font, &image));
+      DrawTextItem(painter, QRect(QPoint(10, 10), size), item, font);
+      return image;
+    };
+    EXPECT_TRUE(draw(plain) == draw(keyed)) << "wrap " << int(wrap);
+    TextItem red = plain;
+    red.colours = {{text.indexOf(QStringLiteral("大限")), 9, kDecadeFrameColour}};
+    EXPECT_FALSE(draw(plain) == draw(red));
+  }
 }
 
 }  // namespace

@@ -14,11 +14,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -38,27 +41,38 @@ using yaoyuan::testing::PressOk;
 using yaoyuan::testing::S;
 using yaoyuan::testing::SetInputs;
 
-// The keys of OpenCC's Simplified-to-Traditional character table none of whose candidates is
-// the key itself: characters of the Simplified script only.
+// The keys of one of OpenCC's character tables none of whose candidates is the key itself:
+// characters of one script only.
+std::set<QChar> OneScriptOnly(const char* file) {
+  std::set<QChar> set;
+  std::ifstream in(std::filesystem::path(YAOYUAN_SOURCE_DIR) / "data/opencc" / file);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    const std::string key = line.substr(0, tab);
+    std::istringstream candidates(line.substr(tab + 1));
+    bool itself = false;
+    for (std::string c; candidates >> c;)
+      itself = itself || c == key;
+    const QString k = QString::fromStdString(key);
+    if (!itself && k.size() == 1) set.insert(k[0]);
+  }
+  return set;
+}
+
 const std::set<QChar>& SimplifiedOnly() {
-  static const std::set<QChar> only = [] {
-    std::set<QChar> set;
-    std::ifstream in(std::filesystem::path(YAOYUAN_SOURCE_DIR) / "data/opencc/STCharacters.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-      const std::size_t tab = line.find('\t');
-      if (tab == std::string::npos) continue;
-      const std::string key = line.substr(0, tab);
-      std::istringstream candidates(line.substr(tab + 1));
-      bool itself = false;
-      for (std::string c; candidates >> c;)
-        itself = itself || c == key;
-      const QString k = QString::fromStdString(key);
-      if (!itself && k.size() == 1) set.insert(k[0]);
-    }
-    return set;
-  }();
+  static const std::set<QChar> only = OneScriptOnly("STCharacters.txt");
   return only;
+}
+
+// The first Traditional-only character of the text, or an empty text.
+std::string FirstTraditionalOnly(const QString& text) {
+  static const std::set<QChar> only = OneScriptOnly("TSCharacters.txt");
+  for (const QChar c : text) {
+    if (only.count(c)) return S(QString(c));
+  }
+  return {};
 }
 
 // The first Simplified-only character of the text, or an empty text.
@@ -103,7 +117,8 @@ std::vector<Shown> ShownTexts(const QWidget& root) {
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
       out.push_back({kind, button->text()});
     }
-    if (const auto* group = qobject_cast<const QGroupBox*>(w)) out.push_back({kind, group->title()});
+    if (const auto* group = qobject_cast<const QGroupBox*>(w))
+      out.push_back({kind, group->title()});
     if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
       out.push_back({kind + " placeholder", edit->placeholderText()});
     }
@@ -168,6 +183,114 @@ TEST(WindowScript, MenuTitleAndMessageFollowTheSwitch) {
   ASSERT_EQ(again.size(), simplified.size());
   for (std::size_t i = 0; i < again.size(); ++i) {
     EXPECT_EQ(S(again[i].text), S(simplified[i].text)) << again[i].where;
+  }
+}
+
+// Runs `open`, which opens modal dialogs, and for each dialog that opens (a dialog it opens in
+// turn included) takes the texts it shows and closes it.
+std::vector<Shown> TextsOfDialogsOpenedBy(const std::function<void()>& open) {
+  std::vector<Shown> texts;
+  QTimer timer;
+  timer.setInterval(5);
+  QObject::connect(&timer, &QTimer::timeout, [&texts] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    const std::string title = S(modal->windowTitle());
+    for (Shown& shown : ShownTexts(*modal)) {
+      shown.where = "dialog “" + title + "”: " + shown.where;
+      texts.push_back(std::move(shown));
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else {
+      modal->close();
+    }
+  });
+  timer.start();
+  open();
+  timer.stop();
+  return texts;
+}
+
+TEST(WindowScript, EveryDialogOfTheMenuIsInTheScriptChosen) {
+  ChartWindow window;
+  window.SetChoices(InScript(text::Script::kHant));
+  const QString scriptEntry = window.Text("繁體/简体");
+  int dialogs = 0;
+  for (QAction* action : window.menu().actions()) {
+    if (action->isSeparator() || action->text() == scriptEntry) continue;
+    const std::vector<Shown> texts = TextsOfDialogsOpenedBy([action] { action->trigger(); });
+    ExpectNoSimplifiedOnly(texts, S(action->text()));
+    // Every word is a reviewed word of the vocabulary: read back, no Traditional form is left.
+    for (const Shown& shown : texts) {
+      EXPECT_EQ(FirstTraditionalOnly(QString::fromStdString(text::ToHans(S(shown.text)))), "")
+          << S(action->text()) << ": " << shown.where << " shows “" << S(shown.text)
+          << "”, a word of which is not in the vocabulary";
+    }
+    if (!texts.empty()) ++dialogs;
+  }
+  // 保存图片…, 打印…, 农历输入… and 流年… open dialogs.
+  EXPECT_GE(dialogs, 4);
+  EXPECT_EQ(window.Choices().script, text::Script::kHant) << "no dialog changed the choices";
+
+  // With Simplified chosen, the same dialogs show the texts as written.
+  window.SetChoices(InScript(text::Script::kHans));
+  const std::vector<Shown> lunar = TextsOfDialogsOpenedBy([&window] {
+    for (QAction* action : window.menu().actions()) {
+      if (action->text() == QStringLiteral("农历输入…")) action->trigger();
+    }
+  });
+  const auto shows = [&lunar](const char* text) {
+    return std::any_of(lunar.begin(), lunar.end(),
+                       [text](const Shown& s) { return S(s.text) == text; });
+  };
+  EXPECT_TRUE(shows("农历输入"));
+  EXPECT_TRUE(shows("闰月"));
+}
+
+TEST(WindowScript, RefusalsAndMessagesAreInTheScriptChosen) {
+  // The lunar dialog's reasons.
+  struct Lunar {
+    int year, month, day;
+    bool leap;
+  } const lunarCases[] = {{2023, 1, 30, false}, {2023, 3, 1, true}, {9999, 12, 30, false}};
+  for (const Lunar& c : lunarCases) {
+    for (const text::Script script : {text::Script::kHans, text::Script::kHant}) {
+      LunarDialog dialog(c.year, c.month, c.day, c.leap, nullptr, script);
+      dialog.ok->click();
+      const std::string simplified = LunarDateProblem(c.year, c.month, c.day, c.leap,
+                                                      GetSolar(c.year, c.month, c.day, c.leap));
+      ASSERT_FALSE(simplified.empty()) << c.year << "-" << c.month << "-" << c.day;
+      EXPECT_EQ(S(dialog.reason->text()), text::ToScript(simplified, script));
+      if (script == text::Script::kHant) {
+        ExpectNoSimplifiedOnly(ShownTexts(dialog), "农历输入");
+        // Every word of the reason is a reviewed word: read back, it is the Simplified text.
+        EXPECT_EQ(text::ToHans(S(dialog.reason->text())), simplified);
+      }
+    }
+  }
+
+  // The input panel's messages, switched both ways while shown.
+  struct Input {
+    const char* year;
+    int month, day;
+  } const inputs[] = {{"abc", 2, 5}, {"", 2, 5}, {"1582", 10, 10}};
+  ChartWindow window;
+  window.SetChoices(InScript(text::Script::kHant));
+  TMainForm& form = window.form();
+  for (const Input& input : inputs) {
+    SetInputs(form, input.year, input.month, input.day, 10, 0);
+    PressOk(form);
+    ASSERT_NE(form.message, nullptr) << input.year;
+    const std::string shown = S(form.message->text());
+    EXPECT_EQ(FirstSimplifiedOnly(form.message->text()), "") << shown;
+    window.SetChoices(InScript(text::Script::kHans));
+    ASSERT_NE(form.message, nullptr);
+    const std::string simplified = S(form.message->text());
+    EXPECT_EQ(shown, text::ToScript(simplified, text::Script::kHant));
+    EXPECT_EQ(text::ToHans(shown), simplified) << "a word of the message is not reviewed";
+    window.SetChoices(InScript(text::Script::kHant));
+    EXPECT_EQ(S(form.message->text()), shown);
   }
 }
 

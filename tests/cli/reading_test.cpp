@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/run_cli.hpp"
+#include "text/script.hpp"
 
 namespace {
 
@@ -334,6 +335,42 @@ void ExpectSharedOptions(const std::vector<std::string>& command) {
   EXPECT_EQ(refused.status, 2) << JoinArgs(bad);
   EXPECT_NE(refused.err.find("--script"), std::string::npos)
       << JoinArgs(bad) << ": " << refused.err;
+}
+
+// The help of a command and of every command under it: in Traditional with --script hant,
+// byte for byte today's with --script hans.
+void ExpectHelpInScript(const std::vector<std::string>& command,
+                        const std::set<std::string>& simplifiedOnly) {
+  std::vector<std::string> help = command;
+  help.push_back("--help");
+  const CliRun today = RunCli(help);
+  ASSERT_EQ(today.status, 0) << JoinArgs(help);
+  help.insert(help.end(), {"--script", "hans"});
+  const CliRun hans = RunCli(help);
+  EXPECT_EQ(hans.out, today.out) << JoinArgs(help);
+  EXPECT_EQ(hans.err, today.err) << JoinArgs(help);
+  help.back() = "hant";
+  const CliRun hant = RunCli(help);
+  EXPECT_EQ(hant.status, 0) << JoinArgs(help);
+  EXPECT_EQ(FirstSimplifiedOnly(hant.out + hant.err, simplifiedOnly), "") << JoinArgs(help) << ":\n"
+                                                                          << hant.out;
+  EXPECT_EQ(yaoyuan::text::ToHans(hant.out), yaoyuan::text::ToHans(today.out))
+      << "only the script changes";
+  for (const std::string& name : SubcommandsOf(today.out)) {
+    std::vector<std::string> sub = command;
+    sub.push_back(name);
+    ExpectHelpInScript(sub, simplifiedOnly);
+  }
+}
+
+TEST(CliScript, HelpOfEveryCommandIsInTheScriptChosen) {
+  const std::set<std::string> only = SimplifiedOnly();
+  ExpectHelpInScript({}, only);
+  // The Chinese of the help as a user reads it.
+  const CliRun chart = RunCli({"chart", "--help", "--script", "hant"});
+  EXPECT_NE(chart.out.find("the leap month (閏)"), std::string::npos) << chart.out;
+  const CliRun limits = RunCli({"limits", "--help", "--script", "hant"});
+  EXPECT_NE(limits.out.find("(虛歲)"), std::string::npos) << limits.out;
 }
 
 TEST(CliScript, EverySubcommandTakesTheSharedOptions) {
