@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart request from scratch: a different moment on every call (cold: nothing reused) and
 // one birth moment again and again (warm), with the table-based composition beside it as the
 // "before". Each case reports the Sun's apparent-longitude evaluations per chart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the new moons and the lunar date.
 #include <benchmark/benchmark.h>
 

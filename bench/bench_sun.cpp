@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the Sun's apparent longitude and the solar-term search. Run with
 // --benchmark_filter=Sun; each case repeats five times and reports the median.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the command line: the input is split at NUL bytes into the arguments after the
 // program name and handed to RunCli in this process. Whatever the arguments, the tool must
 // return 0, 1 or 2 without crashing, and a refusal must be exactly one line on stderr with

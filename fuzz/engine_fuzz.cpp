@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the chart request over the window's whole input range: year −999 … 9999, month
 // 1 … 12, day 1 … 31 (past the month's end too), hour 0 … 24, sex "", "男" or "女". Six bytes
 // make one request: the year (little-endian, offset by 999, modulo 10999), then one byte each

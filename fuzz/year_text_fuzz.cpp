@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the reading of the year text: any bytes give either a year of the first four bytes
 // (an optional sign, then digits only) or the one-line diagnostic and the year 0. The answer
 // is compared with a reading done here, and ASan catches a read past the text.

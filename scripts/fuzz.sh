@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets of fuzz/ with clang (ASan + UBSan, build/fuzz) and runs every
 # target at once, each for a bounded time from its committed seed corpus. A crash, a hang, a
 # leak, a sanitizer report or a failed check in any target fails the script; the input that

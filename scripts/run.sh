@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds and opens the chart window.
 set -euo pipefail
 cd "$(dirname "$0")/.."

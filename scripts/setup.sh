@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what a Debian 12 machine lacks for building, testing and running Yaoyuan.
 # Idempotent: when every package is present it only checks and returns.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 曜垣: the chart window.
 #include <QApplication>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart window: the input panel, the twelve palace boxes round the centre, the branch
 // characters, the centre text and the legend. Positions and sizes are pixels of the client
 // area, font sizes are point sizes, colours are colour numbers 0xBBGGRR (0 black, 255 red).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "astro/almanac.hpp"
 
 #include <algorithm>

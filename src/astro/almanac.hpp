@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calendar's instants computed lazily: an explicit object that owns the solar terms and
 // new moons a computation has needed, each known first within cheap bounds and refined to its
 // exact value only when a comparison depends on it.

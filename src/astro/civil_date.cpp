@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which calendar dates exist: the Julian calendar up to 1582-10-04, the Gregorian from
 // 1582-10-15 on.
 #include "astro/julian.hpp"

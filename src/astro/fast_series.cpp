@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "astro/fast_series.hpp"
 
 // On processors with AVX2 the loops run four terms at a time; the loader picks the version once

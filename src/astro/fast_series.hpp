@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Trigonometric series evaluated in bulk: the hot loop of the Sun's and the Moon's longitude.
 //
 // The sine and cosine below are written so that the compiler can vectorise a loop over the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Julian days, zone-free civil readings and the time scales TT and UT.
 //
 // References: J. Meeus, Astronomical Algorithms (2nd ed. 1998), chapter 7 (Julian day and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Julian days, civil readings and time scales.
 //
 // Julian days are doubles in days (2451545.0 is 2000-01-01 12:00) standing for a reading in

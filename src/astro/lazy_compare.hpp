@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Comparisons between instants known within bounds, tightened only as far as the answer
 // needs. Each operand is a small view with bounds(), refine() (false when already exact) and
 // cost() (what a refinement costs, to refine the cheaper side first).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sum Σ S_i tⁱ of a longitude series, without the rounding of its largest pieces.
 //
 // The Earth's longitude grows by 6283 rad per millennium: at t = 8 millennia Σ S_i tⁱ is

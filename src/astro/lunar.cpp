@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of a lunar date ("闰四月初一"); the date itself is found on the almanac
 // (lunar_fast.cpp).
 #include "astro/lunar.hpp"

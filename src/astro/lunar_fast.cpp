@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lunar date on the almanac: the same steps as the table-based composition, but each
 // solar term and new moon is computed only when a comparison depends on it.
 #include <string>

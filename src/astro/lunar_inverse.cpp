@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The civil date of a lunar date, found by reading GetLunar itself near an estimate and
 // walking month by month: a lunar month has 29 or 30 days, so from a month's first day the
 // day 30 days on lies in the next month and the day before in the previous one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Moon and new moons: Meeus's closed form for the phases of the Moon, the Moon's longitude
 // from a truncated ELP/MPP02 series, the refinement by seeking the elongation, and the
 // year's new-moon table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Sun: VSOP87D Earth series, the 1980 IAU nutation in longitude, the apparent longitude
 // and the instants of the solar terms.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "astro/sun_fast.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast path of the Sun: the apparent longitude and its rate in one pass over the series,
 // and the solar-term search built on it.
 //

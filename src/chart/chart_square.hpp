@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart as the traditional square of twelve boxes, drawn in text for a terminal or a
 // message in a monospaced font.
 // Threads: every function declared here may be called from several threads at once; none

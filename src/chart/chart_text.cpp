@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the chart window shows: the twelve palace texts, the centre text and the legend.
 #include "chart/chart_text.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palace merge and the brightness marks.
 #include "chart/g12.hpp"
 #include "text/names.hpp"

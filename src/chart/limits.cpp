@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 起大小限: the decades (大限) and minor limits (小限) round the twelve palaces.
 #include <array>
 #include <cstddef>

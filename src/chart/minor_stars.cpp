@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 起天哭, 起天刑天姚 and 起三台八座龙池鳳阁: the seven minor stars.
 #include <array>
 #include <cstddef>

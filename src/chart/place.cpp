@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The star groups of one chart, in the order the chart request places them.
 #include "chart/place.hpp"
 

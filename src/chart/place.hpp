@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every star group of one chart, placed from the pillars, the lunar day and the sex: the
 // composition the chart request and `yaoyuan-cli place` share.
 // Threads: every function declared here may be called from several threads at once; none

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 起天杖 and 起命宫身宫: the 天杖 group by the month, and from the 天杖 branch the life
 // palace (with the hour), the palace names and the body palace (with the lunar day).
 #include <array>

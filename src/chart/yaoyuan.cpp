@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart request: from a civil birth moment and a sex to the whole chart record.
 #include "chart/yaoyuan.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chart/year_text.hpp"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 起紫微: the twelve-star ring, started by the year pillar's branch.
 #include <array>
 #include <cstddef>

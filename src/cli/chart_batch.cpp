@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // yaoyuan-cli chart --batch FILE: one chart per line, as JSON, each thread with its own
 // almanac. The input is read in chunks and the output written as it is made, so that memory
 // stays bounded whatever the input.

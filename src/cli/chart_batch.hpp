@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Charts in bulk: one moment per line.
 #pragma once
 

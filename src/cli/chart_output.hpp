@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A chart as the command-line tool prints it, shared by the commands that show charts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart as a picture file (PNG, SVG, PDF): drawn by the picture module, a shared object
 // loaded only when a picture is asked for, so that every other run of the tool neither
 // links nor starts Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // yaoyuan-cli chart [--lunar] YEAR MONTH DAY [--leap] HOUR[:MIN] [SEX] [--json | --list]
 // [--png FILE [--scale N]] [--svg FILE] [--pdf FILE] [--tz ZONE] [--longitude L] …: the chart
 // as the window shows it.

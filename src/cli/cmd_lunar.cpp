@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `lunar YEAR MONTH DAY [--json]`: the Chinese lunar date of a civil date.
 // `moons YEAR [--json]`: the new moons whose Beijing civil date lies in the civil year.
 #include <fmt/format.h>

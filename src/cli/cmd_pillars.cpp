@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // yaoyuan-cli pillars YEAR MONTH DAY HOUR[:MIN] [--json] [--tz ZONE] [--longitude L] …: the
 // four pillars of a birth moment.
 #include <CLI/CLI.hpp>

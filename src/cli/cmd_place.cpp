@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // yaoyuan-cli place: every star group for pillars an almanac gives, merged and marked.
 #include <CLI/CLI.hpp>
 #include <iostream>

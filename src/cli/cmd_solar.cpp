@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // yaoyuan-cli solar YEAR MONTH DAY [--leap] [--json]: the civil date of a lunar date.
 #include <CLI/CLI.hpp>
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // yaoyuan-cli terms YEAR [--json]: the 24 solar terms of a civil year, 小寒 … 冬至, in Beijing
 // civil time (UT+8), in either calendar model.
 //

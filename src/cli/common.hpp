@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared pieces of the command-line tool: argument checks and error reporting.
 #pragma once
 

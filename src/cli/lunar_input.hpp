@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Birth dates given in the lunar calendar, shared by the solar and chart commands.
 #pragma once
 

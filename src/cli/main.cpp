@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // yaoyuan-cli: the chart engine from the command line.
 #include "cli/run.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // yaoyuan-cli: the chart engine from the command line.
 #include <CLI/CLI.hpp>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line tool as a function, so that it can run inside another program.
 #pragma once
 

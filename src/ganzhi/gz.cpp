@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four pillars of a civil moment.
 //
 // Every moment here is a zone-free reading of Beijing civil time (UT + 8 h): the birth

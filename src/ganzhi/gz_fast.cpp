@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four pillars on the almanac: the year boundary and the month's 节 are decided from the
 // solar terms' bounds, and a term is computed exactly only when the birth moment lies close
 // enough to it for the bounds not to tell.

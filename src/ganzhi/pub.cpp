@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stems, branches and ring order, and the mark-one-name helper of the brightness marks.
 #include "ganzhi/pub.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as it opens: size, caption, font, controls, branch characters, first chart.
 #include <gtest/gtest.h>
 

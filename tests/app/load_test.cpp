@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window under load: a thousand OK presses with random inputs, a quarter of them with a
 // year text that does not parse. Nothing may crash or pile up: the window keeps the same
 // child widgets, each bad year text prints exactly one diagnostic line, and resident memory

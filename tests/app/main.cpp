@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window tests need one QApplication for the whole program, made before any test runs.
 // Settings and the chart book go to a folder of the test's own, so that a developer's settings
 // and book never change a test and a test never changes them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window looks like: the six shaded boxes, ink in every label, Chinese glyphs.
 #include <gtest/gtest.h>
 

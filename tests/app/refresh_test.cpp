@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the inputs and showing a chart on OK: the texts come from the core unchanged, the
 // old labels are freed and new ones take their places.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs the chart window on a real X server (Xvfb): the program `yaoyuan` must map one
 # 900 x 900 window titled 曜垣 and print nothing, and the window tests must pass on the
 # xcb platform. Exit status 77 (skipped) when Xvfb or xwininfo is not installed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The almanac: its bounds hold over the whole range, its exact values are the tables', and the
 // lunar date computed on it is the table-based one.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GetSolar, the civil date of a lunar date: the calendar's worked dates, the reasons a lunar
 // date does not exist, and the round trip with GetLunar over sampled years.
 #include "astro/lunar_inverse.hpp"

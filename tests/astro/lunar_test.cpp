@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Chinese lunar date: worked dates, leap months, texts, and the calendar's rules checked
 // on every day of whole years spread over −999 … 9999.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Moon and new moons: generated tables, Meeus's closed form, the ELP/MPP02 longitude, the
 // refinement by seeking and the year's new-moon table.
 #include <gtest/gtest.h>

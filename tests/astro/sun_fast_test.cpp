@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Sun's fast path against the straightforward evaluation it replaces.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Branch numbers for checking placements by arithmetic, independently of the ring
 // re-orderings the star groups use: 子 = 0, 丑 = 1 … 亥 = 11, taken modulo 12.
 #pragma once

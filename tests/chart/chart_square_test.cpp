@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text square: its frame lines up, and every text stands in the box it belongs to.
 #include "chart/chart_square.hpp"
 

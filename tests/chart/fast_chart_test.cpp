@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart on the almanac (each solar term and new moon computed only where a comparison
 // needs it) against the table-based composition of the calendar's steps: every pillar, lunar
 // date, map and text the same, at the moments where the calendar turns and at random ones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palace merge and the brightness marks.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

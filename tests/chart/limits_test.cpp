@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decades (大限) and minor limits (小限).
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The minor stars: 天哭, 天刑, 天姚, 三台, 八座, 龙池, 鳳阁.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every star group of one chart placed together, merged and marked.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 天杖 group, the life palace, the palace names and the body palace.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart request: the record of a birth moment and a sex.
 #include "chart/yaoyuan.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the year from the first four bytes of the year text.
 #include <gtest/gtest.h>
 

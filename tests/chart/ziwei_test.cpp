@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The twelve-star ring.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // yaoyuan-cli chart --batch: one chart per input line, the same as single charts.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // yaoyuan-cli chart: the square by default, the listing with --list, and birth dates given in
 // the lunar calendar with --lunar.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // yaoyuan-cli pillars and yaoyuan-cli chart: the same answers as the engine, in the
 // documented forms, and one error line for bad input.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile command lines: every argument of every subcommand replaced by texts that are not
 // what it takes, options where they do not belong, overlong and malformed bytes. Each must be
 // refused with exactly one line on stderr, exit status 2 and nothing on stdout — never a

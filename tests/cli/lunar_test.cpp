@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `yaoyuan-cli lunar` and `yaoyuan-cli moons`.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line tool as a whole: help, version, and what it does with no command.
 #include <gtest/gtest.h>
 

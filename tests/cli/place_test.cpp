@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // yaoyuan-cli place: the output formats, agreement with the core, and bad input.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs yaoyuan-cli as a child process and captures what it writes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // yaoyuan-cli solar: the civil date of a lunar date, in text and JSON, and one error line
 // naming the reason when the lunar date does not exist.
 #include <gtest/gtest.h>

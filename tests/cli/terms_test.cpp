@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // yaoyuan-cli terms: the 24 solar terms of a civil year.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool's answers are zone-free: the same bytes under every host time zone, also for
 // moments that a zone's clock skips or repeats (daylight-saving changes in New York, London,
 // Lord Howe's half hour, Shanghai's summers of 1986 … 1991, London's all-year summer time of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four pillars: the day and hour pillars, the year pillar turning at the clock hour of
 // 立春, the month pillar turning on the civil date of each 节.
 #include "ganzhi/gz.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stems, branches, ring re-orderings, the mark-one-name helper and the stem-branch pairing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package with CPack into a temporary folder and checks its control fields,
 # its contents, and that Depends names the package of every shared library the programs load.
 set -uo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the programs (the install component `yaoyuan`; the library for other programs is
 # the component `dev`, checked by check_library.sh) into a temporary prefix and checks that
 # what a desktop needs is there: the programs in bin/, the menu entry and the icon in their

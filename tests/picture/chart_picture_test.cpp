@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // yaoyuan-cli chart --png/--svg/--pdf: the picture is the chart window's drawing, at the asked
 // size, with the input panel drawn as its values, and the file appears whole or not at all.
 #include <gtest/gtest.h>

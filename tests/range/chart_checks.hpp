@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Properties every chart must have, whatever the birth moment: shared by the whole-range walk
 // and the engine's fuzz target. Each check returns a description of the first fault found, or
 // the empty text. The vocabularies below are written out here, apart from the engine's own

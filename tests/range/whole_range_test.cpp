@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole range of the chart window, −999-01-01 to 9999-12-31: charts and lunar dates,
 // checked for the properties every chart and every lunar calendar must have.
 //
