@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the project the ways others build it, each with warnings as errors, and runs the
-# fast tests of each build (everything but the whole-range walk):
+# Builds the project the ways others build it, each with warnings as errors, runs the fast
+# tests of each build (everything but the whole-range walk), and checks that the programs of
+# all the builds print the same calendar and charts, byte for byte (scripts/same_results.sh):
 #   gcc    g++ 12, CMake's Release type (-O3)
 #   clang  clang 14, Release (-O3)
 #   dpkg   g++ with the flags Debian's packaging gives (dpkg-buildflags: -O2, fortify,
@@ -39,6 +40,7 @@ configure() {
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then names=(gcc clang dpkg); fi
 status=0
+built=()
 for name in "${names[@]}"; do
   echo "== matrix: $name build =="
   # A configuration change (another compiler or other flags) needs a fresh cache.
@@ -49,5 +51,10 @@ for name in "${names[@]}"; do
     continue
   fi
   ctest --test-dir "build/matrix-$name" --output-on-failure -j "$jobs" -LE whole_range || status=1
+  built+=("build/matrix-$name/src/cli/yaoyuan-cli")
 done
+if [ ${#built[@]} -ge 2 ]; then
+  echo "== matrix: the same results from every build =="
+  JOBS=$jobs scripts/same_results.sh "${built[@]}" || status=1
+fi
 exit $status

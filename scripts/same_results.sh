@@ -45,6 +45,8 @@ results() {
 programs=()
 names=()
 if [ "${1:-}" = "--matrix" ]; then
+  launcher=()
+  if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
   for compiler in g++ clang++-14; do
     for level in 0 1 2 3; do
       for arch in "" native; do
@@ -53,7 +55,7 @@ if [ "${1:-}" = "--matrix" ]; then
         flags="-O$level${arch:+ -march=$arch}"
         cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER="$compiler" \
           -DCMAKE_CXX_FLAGS="$flags" -DYAOYUAN_GUI=OFF -DYAOYUAN_TESTS=OFF -DYAOYUAN_BENCH=OFF \
-          >/dev/null
+          "${launcher[@]}" >/dev/null
         cmake --build "$dir" -j "$jobs" --target yaoyuan-cli >/dev/null
         programs+=("$dir/src/cli/yaoyuan-cli")
         names+=("$name")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: a release build and an ASan + UBSan build, the build
-# matrix (scripts/build_matrix.sh), the fuzz targets and the release tests in other zones.
+# Sets up, builds and runs every test: a release build and an ASan + UBSan build, the threads
+# test under ThreadSanitizer, the build matrix (scripts/build_matrix.sh, which also checks that
+# its builds print the same results), the fuzz targets and the release tests in other zones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +27,18 @@ echo "== release build =="
 ctest --test-dir build/release --output-on-failure -j "$jobs" || status=1
 echo "== ASan + UBSan build =="
 ctest --test-dir build/asan --output-on-failure -j "$jobs" || status=1
+
+# ThreadSanitizer over the charts cast from several threads at once: only that test program
+# is built (the core and the test, no window, no benchmarks).
+echo "== ThreadSanitizer: charts from several threads =="
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAOYUAN_WERROR=ON \
+  -DYAOYUAN_TSAN=ON -DYAOYUAN_GUI=OFF -DYAOYUAN_BENCH=OFF >/dev/null
+if cmake --build build/tsan -j "$jobs" --target test_threads; then
+  TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} \
+    ctest --test-dir build/tsan --output-on-failure -L threads || status=1
+else
+  status=1
+fi
 
 # The builds others make: g++ and clang at -O3 and Debian's packaging flags, each with
 # warnings as errors and its fast tests.

@@ -5,6 +5,8 @@
 // Every date and instant is Beijing civil time (UT + 8 h), and a civil date is a date of the
 // calendar in force: Julian up to 1582-10-04, Gregorian from 1582-10-15 (the ten days between
 // do not exist). Years are astronomical: year 0 is 1 BC, −1 is 2 BC.
+// Threads: every function here may be called from several threads at once; none keeps state
+// between calls.
 #pragma once
 
 #include <string>

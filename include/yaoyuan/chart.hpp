@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Casting a Zi Wei Dou Shu chart from a birth reading, and the texts the chart window shows.
+// Threads: every function here may be called from several threads at once; none keeps state
+// between calls.
 #pragma once
 
 #include <array>

@@ -4,6 +4,8 @@
 // Every function of the library checks its input against the range it states and never
 // throws for bad input: it returns a Result without a value, whose `error` says why and whose
 // `message` is one line a program can show (in English, naming the input).
+//
+// Threads: a Result is a plain value, read from any number of threads, changed by one at a time.
 #pragma once
 
 #include <optional>

@@ -7,6 +7,8 @@
 //   else report(chart.message);
 //
 // CMake: find_package(Yaoyuan) and link Yaoyuan::yaoyuan; pkg-config: yaoyuan.
+//
+// Threads: every function of the library may be called from several threads at once.
 #pragma once
 
 #include "yaoyuan/calendar.hpp"

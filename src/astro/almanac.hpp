@@ -8,8 +8,10 @@
 // models whose errors are checked against the exact values over the whole range of years
 // (tests), with a margin.
 //
-// An Almanac is not thread-safe: use one from one thread at a time. Keeping one across many
-// charts (a batch) reuses what earlier charts computed; a fresh one per chart reuses nothing.
+// Threads: an Almanac is used by one thread at a time — each thread its own (as the batches
+// of the command line do), or one shared behind a lock; the free functions here may be called
+// from several threads at once. Keeping one across many charts (a batch) reuses what earlier
+// charts computed; a fresh one per chart reuses nothing.
 #pragma once
 
 #include <cstddef>

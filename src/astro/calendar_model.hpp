@@ -13,6 +13,9 @@
 //
 // Both give solar terms and new moons as Beijing civil time, UT+8; only the lunar calendar's
 // reckoning of days differs before 1929.
+// Threads: every function declared here may be called from several threads at once; none
+// keeps state between calls. An object (a record, an Almanac passed in) is changed by one
+// thread at a time.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The numbers that several parts of the calendar share, each named once here.
+// Threads: constants only, read from any thread.
 #pragma once
 
 namespace yaoyuan {

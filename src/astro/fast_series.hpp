@@ -6,6 +6,9 @@
 // three-part Cody–Waite split of π, then Taylor polynomials on [−π/2, π/2] (to x²¹ and x²²)
 // give sin and cos with an absolute error below 3 × 10⁻¹⁶ for |x| ≤ 3 × 10⁶ rad; the series
 // arguments stay well inside that (|φ + ω t| < 4 × 10⁵ rad over years −999 … 9999).
+// Threads: every function declared here may be called from several threads at once; none
+// keeps state between calls. An object (a record, an Almanac passed in) is changed by one
+// thread at a time.
 #pragma once
 
 #include <cstddef>

@@ -10,6 +10,9 @@
 // (Julian) calendar continued: 1582-10-05 is the day after 1582-10-04, the same day as
 // 1582-10-15, and 1582-10-14 the same day as 1582-10-24. JDECalc, CivilTime::FromFields and
 // so Date2JDE all follow this rule; no reading produced by Fields or JDE2Date lies in the gap.
+// Threads: every function declared here may be called from several threads at once; none
+// keeps state between calls. An object (a record, an Almanac passed in) is changed by one
+// thread at a time.
 #pragma once
 
 #include <chrono>

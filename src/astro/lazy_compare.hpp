@@ -2,6 +2,9 @@
 // Comparisons between instants known within bounds, tightened only as far as the answer
 // needs. Each operand is a small view with bounds(), refine() (false when already exact) and
 // cost() (what a refinement costs, to refine the cheaper side first).
+// Threads: every function declared here may be called from several threads at once; none
+// keeps state between calls. An object (a record, an Almanac passed in) is changed by one
+// thread at a time.
 #pragma once
 
 #include <limits>

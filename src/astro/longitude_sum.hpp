@@ -8,6 +8,9 @@
 // double-doubles and the whole is reduced by whole turns before it is rounded, so that the
 // result is good to about 10⁻¹⁵ rad over the whole range and two evaluations that differ only
 // in the rounding of their small terms agree far better than the solar terms need.
+// Threads: every function declared here may be called from several threads at once; none
+// keeps state between calls. An object (a record, an Almanac passed in) is changed by one
+// thread at a time.
 #pragma once
 
 #include <cmath>

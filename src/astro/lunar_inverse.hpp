@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The civil date of a Chinese lunar date: the inverse of GetLunar.
+// Threads: every function declared here may be called from several threads at once; none
+// keeps state between calls. An object (a record, an Almanac passed in) is changed by one
+// thread at a time.
 #pragma once
 
 #include <optional>

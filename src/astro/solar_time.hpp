@@ -5,6 +5,10 @@
 // true (apparent) solar time adds the equation of time E, the hour angle of the true Sun less
 // that of the mean Sun. E is about +16.4 minutes early in November and −14.2 minutes in
 // mid-February.
+//
+// Threads: every function declared here may be called from several threads at once; none
+// keeps state between calls. An object (a record, an Almanac passed in) is changed by one
+// thread at a time.
 #pragma once
 
 #include "astro/calendar_model.hpp"

@@ -149,10 +149,12 @@ series::SumAndRate NutationAndRate(double jde) {
       (483202.0175273 - 2 * 0.0034029 * t - 3 * t2 / 3526000 + 4 * t3 / 863310000) * toRadians;
   const double omegaRate = (-1934.136261 + 2 * 0.0020708 * t + 3 * t2 / 450000) * toRadians;
   const NutationColumns& n = Nutation();
-  double sum = 0;   // 0.0001″
-  double rate = 0;  // 0.0001″ per century
-#pragma omp simd reduction(+ : sum, rate)
-  for (std::size_t k = 0; k < tables::kNutationTermCount; ++k) {
+  // Four partial sums added in a fixed order, as in the series (astro/fast_series.cpp): the
+  // same bits whatever the compiler vectorises.
+  constexpr std::size_t kLanes = 4;
+  double sums[kLanes] = {};   // 0.0001″
+  double rates[kLanes] = {};  // 0.0001″ per century
+  const auto term = [&](std::size_t k, double& sum, double& rate) {
     const double argument =
         n.d[k] * d + n.m[k] * m + n.mPrime[k] * mPrime + n.f[k] * f + n.omega[k] * omega;
     const double argumentRate = n.d[k] * dRate + n.m[k] * mRate + n.mPrime[k] * mPrimeRate +
@@ -162,7 +164,17 @@ series::SumAndRate NutationAndRate(double jde) {
     series::SinCos(argument, s, c);
     sum += coefficient * s;
     rate += coefficient * c * argumentRate + n.rate[k] * s;
+  };
+  std::size_t k = 0;
+  for (; k + kLanes <= tables::kNutationTermCount; k += kLanes) {
+#pragma omp simd
+    for (std::size_t l = 0; l < kLanes; ++l)
+      term(k + l, sums[l], rates[l]);
   }
+  for (std::size_t l = 0; k < tables::kNutationTermCount; ++k, ++l)
+    term(k, sums[l], rates[l]);
+  const double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+  const double rate = (rates[0] + rates[1]) + (rates[2] + rates[3]);
   return {sum / 10000 / 3600, rate / 10000 / 3600 / 36525};
 }
 

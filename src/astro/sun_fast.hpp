@@ -5,6 +5,9 @@
 // The straightforward evaluation (HSunSeeLo, three calls for a central difference in every
 // Newton step) stays as the tests' reference; these give the same longitudes to rounding and
 // the same instants to far better than 10⁻⁹ day, at a fraction of the cost.
+// Threads: every function declared here may be called from several threads at once; none
+// keeps state between calls. An object (a record, an Almanac passed in) is changed by one
+// thread at a time. The evaluation hook is set before any thread starts.
 #pragma once
 
 namespace yaoyuan {

@@ -12,6 +12,10 @@
 // true solar reading (true by default).
 //
 // Universal Time is taken as UTC (they differ by under a second).
+//
+// Threads: every function declared here may be called from several threads at once (the tz
+// database is loaded once, safely, on first use). A BirthZone or a reading is a value, changed
+// by one thread at a time.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The chart as the traditional square of twelve boxes, drawn in text for a terminal or a
 // message in a monospaced font.
+// Threads: every function declared here may be called from several threads at once; none
+// keeps state between calls. An object (a record, an Almanac passed in) is changed by one
+// thread at a time.
 #pragma once
 
 #include <string>

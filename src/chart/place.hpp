@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Every star group of one chart, placed from the pillars, the lunar day and the sex: the
 // composition the chart request and `yaoyuan-cli place` share.
+// Threads: every function declared here may be called from several threads at once; none
+// keeps state between calls. An object (a record, an Almanac passed in) is changed by one
+// thread at a time.
 #pragma once
 
 #include <string>

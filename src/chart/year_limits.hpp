@@ -5,6 +5,9 @@
 // Ages are nominal (虚岁): 1 in the sexagenary year of birth, one more at each 立春. A reading
 // year Y is the sexagenary year that begins at 立春 of civil year Y, the boundary the year
 // pillar uses, so the age in Y is Y − (the birth's sexagenary year) + 1.
+// Threads: every function declared here may be called from several threads at once; none
+// keeps state between calls. An object (a record, an Almanac passed in) is changed by one
+// thread at a time.
 #pragma once
 
 #include <optional>

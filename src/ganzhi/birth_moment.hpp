@@ -13,6 +13,10 @@
 //   which 立春 falls and the month on the civil date of each 节;
 // - with minutes, both turn at the exact instants of 立春 and the 节 (to the second);
 // - the 子 hour 23:00 … 24:00 stays on its civil date, or opens the next day (ZiHour).
+//
+// Threads: every function declared here may be called from several threads at once; none
+// keeps state between calls. An object (a record, an Almanac passed in) is changed by one
+// thread at a time.
 #pragma once
 
 #include "astro/julian.hpp"

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The four pillars of a civil moment (read as Beijing civil time).
+// Threads: every function declared here may be called from several threads at once; none
+// keeps state between calls. An object (a record, an Almanac passed in) is changed by one
+// thread at a time.
 #pragma once
 
 #include <string>

@@ -5,6 +5,9 @@
 // Traditional table (hant_table.cpp) is generated from exactly this list.
 //
 // A word added here reaches Traditional output once tools/gen_hant_table has been re-run.
+// Threads: every function declared here may be called from several threads at once; none
+// keeps state between calls. An object (a record, an Almanac passed in) is changed by one
+// thread at a time.
 #pragma once
 
 #include <array>

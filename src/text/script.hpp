@@ -2,6 +2,9 @@
 // The script the program writes its Chinese in: Simplified (简体, the default and the chart's
 // own) or Traditional (繁體). Texts are built in Simplified from the names of text/names.hpp and
 // turned into Traditional at the end, word by word, through one generated table.
+// Threads: every function declared here may be called from several threads at once; none
+// keeps state between calls. An object (a record, an Almanac passed in) is changed by one
+// thread at a time.
 #pragma once
 
 #include <optional>

@@ -67,6 +67,13 @@ if [ -f "$prefix/$mandir/man1/yaoyuan-cli.1.gz" ]; then
     zcat "$prefix/$mandir/man1/yaoyuan-cli.1.gz" | grep -q "^\.SS $command$" ||
       fail "yaoyuan-cli(1) has no section for $command"
   done
+  # The exit statuses, each with its meaning, in a section of their own (the help's footer
+  # states them too, in every subcommand's section).
+  statuses=$(zcat "$prefix/$mandir/man1/yaoyuan-cli.1.gz" |
+    awk '/^\.SH "?EXIT STATUS"?$/ {s = 1; next} /^\.SH/ {s = 0} s && /^\.B [0-9]$/ {printf "%s", $2}')
+  [ "$statuses" = 012 ] || fail "yaoyuan-cli(1) states exit statuses '$statuses', not 0, 1 and 2"
+  zcat "$prefix/$mandir/man1/yaoyuan-cli.1.gz" | grep -q "^Output or system failure" ||
+    fail "yaoyuan-cli(1) does not say what exit status 1 means"
 fi
 
 # Completion, installed where bash-completion and zsh look.
