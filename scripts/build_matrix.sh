@@ -3,12 +3,16 @@
 # Builds the project the ways others build it, each with warnings as errors, runs the fast
 # tests of each build (everything but the whole-range walk), and checks that the programs of
 # all the builds print the same calendar and charts, byte for byte (scripts/same_results.sh):
-#   gcc    g++ 12, CMake's Release type (-O3)
-#   clang  clang 14, Release (-O3)
+#   gcc    g++ 12, CMake's Release type (-O3); the library, the tools and their tests, without
+#          the window (g++ builds the window twice already, in the main and sanitizer builds)
+#   clang  clang 14, Release (-O3), everything
 #   dpkg   g++ with the flags Debian's packaging gives (dpkg-buildflags: -O2, fortify,
-#          stack protector, format security, relro), CMake's None type as debhelper uses
-# The benchmarks are left out (the main builds compile them). ccache, when installed, keeps a
-# repeated run cheap. Called by scripts/test.sh, which sets up the test environment.
+#          stack protector, format security, relro), CMake's None type as debhelper uses;
+#          everything, and the package and lintian tests over what these flags make
+# Lean on purpose, so that CI stays well inside its time on a two-core machine: the benchmarks
+# are left out (the main builds compile them), and so are the tests that do not depend on the
+# compiler or its flags (the layout check, label style; the install tests, label install,
+# except in the dpkg build). ccache, when installed, keeps a repeated run cheap. Called by scripts/test.sh, which sets up the test environment.
 # Usage: scripts/build_matrix.sh [NAME...]   (default: all three)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,7 +27,7 @@ configure() {
   case $name in
     gcc)
       CC=gcc CXX=g++ cmake -S . -B "build/matrix-$name" "${common[@]}" \
-        -DCMAKE_BUILD_TYPE=Release >/dev/null ;;
+        -DCMAKE_BUILD_TYPE=Release -DYAOYUAN_GUI=OFF >/dev/null ;;
     clang)
       CC=clang-14 CXX=clang++-14 cmake -S . -B "build/matrix-$name" "${common[@]}" \
         -DCMAKE_BUILD_TYPE=Release >/dev/null ;;
@@ -50,7 +54,9 @@ for name in "${names[@]}"; do
     status=1
     continue
   fi
-  ctest --test-dir "build/matrix-$name" --output-on-failure -j "$jobs" -LE whole_range || status=1
+  left_out='whole_range|style|install'
+  if [ "$name" = dpkg ]; then left_out='whole_range|style'; fi
+  ctest --test-dir "build/matrix-$name" --output-on-failure -j "$jobs" -LE "$left_out" || status=1
   built+=("build/matrix-$name/src/cli/yaoyuan-cli")
 done
 if [ ${#built[@]} -ge 2 ]; then

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds and runs every test: a release build and an ASan + UBSan build, the threads
 # test under ThreadSanitizer, the build matrix (scripts/build_matrix.sh, which also checks that
 # its builds print the same results), the fuzz targets and the release tests in other zones.
@@ -51,12 +52,14 @@ scripts/fuzz.sh 30 || status=1
 # No result may depend on the host's time zone: the release suite again under zones with
 # other offsets and rules (Shanghai kept summer time in 1986 … 1991, Lord Howe moves its
 # clocks by half an hour). The whole-range walk is left out of these runs: it is the slowest
-# test, and it runs once above.
+# test, and it runs once above; so are the layout check and the install tests, which read no
+# clock.
 zones=(Asia/Shanghai America/New_York Europe/London Australia/Lord_Howe)
 # UTC too, unless the runs above already ran in it.
 if [ "$(date +%Z)" != UTC ]; then zones=(UTC "${zones[@]}"); fi
 for zone in "${zones[@]}"; do
   echo "== release build, TZ=$zone =="
-  TZ=$zone ctest --test-dir build/release --output-on-failure -j "$jobs" -LE whole_range || status=1
+  TZ=$zone ctest --test-dir build/release --output-on-failure -j "$jobs" \
+    -LE 'whole_range|style|install' || status=1
 done
 exit $status
