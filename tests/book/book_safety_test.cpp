@@ -72,7 +72,9 @@ TEST(BookSafety, KilledWritersLoseNothingCommitted) {
   std::uniform_int_distribution<int> delay_us(0, 250'000);
   std::set<std::string> committed;
   std::size_t unprinted_before = 0;
-  for (int round = 0; round < 50; ++round) {
+  // Fifty kills at least; on a loaded machine, where the first kills may come before any add
+  // has finished, more, until some entries are committed.
+  for (int round = 0; round < 50 || (committed.size() <= 10 && round < 200); ++round) {
     pid_t pid = 0;
     const char* argv[] = {"sh", "-c", loop.c_str(), nullptr};
     posix_spawnattr_t attr;
