@@ -64,8 +64,9 @@ constexpr double kLeadingNutation = 500;    // 0.05″ in the table's 0.0001″
 // runs term by term, so the result does not depend on how the cosines were computed.
 //
 // On processors with AVX the cosines go four at a time (the loader picks the version once);
-// AVX without FMA computes each of them exactly as SSE2 does.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// AVX without FMA computes each of them exactly as SSE2 does. ThreadSanitizer builds keep the
+// one default version (its runtime is not ready when the loader runs the resolver).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define YAOYUAN_AVX_CLONES __attribute__((target_clones("avx", "default")))
 #else
 #define YAOYUAN_AVX_CLONES
@@ -78,7 +79,10 @@ YAOYUAN_AVX_CLONES double CosineSumInOrder(const double* terms, std::size_t coun
     const double* block = terms + 3 * first;
     alignas(64) std::array<double, kBlock> cosine;
     double largest = 0;
+// clang 14 does not vectorise this loop and, asked to, warns that it could not.
+#if !defined(__clang__)
 #pragma omp simd reduction(max : largest)
+#endif
     for (std::size_t j = 0; j < n; ++j) {
       const double argument = block[3 * j + 1] + block[3 * j + 2] * t;
       largest = std::max(largest, std::fabs(argument));
