@@ -16,11 +16,12 @@ endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/documentation.cmake)
 
-# Debian package. The runtime packages are the Debian 12 (bookworm) ones the programs link:
-# the C and C++ runtimes; libfmt when fmt is a shared library; for the window Qt 6 Widgets,
-# Gui (which also carries the xcb and offscreen platform plugins) and Core, and a font with
-# the CJK characters every label is written in; the sanitizer runtimes in a sanitizer build.
-# tests/install checks the list against the libraries the packaged programs name.
+# Debian package. The runtime packages are the Debian 12 (bookworm) ones the programs use:
+# the C and C++ runtimes; SQLite, which the programs load when a book is opened (so none names
+# it among its needed libraries); for the window Qt 6 Widgets, Gui (which also carries the xcb
+# and offscreen platform plugins) and Core, and a font with the CJK characters every label is
+# written in; the sanitizer runtimes in a sanitizer build. tests/install checks the list
+# against the libraries the packaged programs name.
 #
 # The C++ runtimes are asked at least as new as the compiler that built the programs.
 set(yaoyuan_gcc 12)
@@ -29,19 +30,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 set(yaoyuan_deb_depends
   "libc6 (>= 2.34)" "libstdc++6 (>= ${yaoyuan_gcc})" "libgcc-s1 (>= ${yaoyuan_gcc})")
-# The chart book is a SQLite database.
+# The chart book is a SQLite database (book/sqlite_library.hpp loads the library).
 find_package(SQLite3 QUIET)
 if(SQLite3_FOUND)
   list(APPEND yaoyuan_deb_depends "libsqlite3-0 (>= ${SQLite3_VERSION})")
 endif()
-find_package(fmt QUIET)
-if(TARGET fmt::fmt)
-  get_target_property(yaoyuan_fmt_type fmt::fmt TYPE)
-  if(yaoyuan_fmt_type STREQUAL "SHARED_LIBRARY")
-    # Debian names a shared library's package by its soname: libfmt.so.9 is in libfmt9.
-    list(APPEND yaoyuan_deb_depends "libfmt${fmt_VERSION_MAJOR} (>= ${fmt_VERSION})")
-  endif()
-endif()
+# fmt is compiled into the programs (its header-only form): no libfmt package.
 # Zones: date/tz reads the system's tz database.
 find_package(date QUIET)
 if(TARGET date::date-tz)

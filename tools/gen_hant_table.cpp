@@ -340,12 +340,17 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> fallback;
   for (const auto& [hans, candidates] : characters) {
     if (Characters(hans).size() != 1 || charForms.count(hans) || chosen.count(hans)) continue;
-    if (candidates.front() != hans) fallback[hans] = candidates.front();
+    if (candidates.front() == hans) continue;
+    // One character for one (a CharacterPair holds no more).
+    if (Characters(candidates.front()).size() != 1) {
+      Fail("the Traditional form " + candidates.front() + " of " + hans + " is not one character");
+    }
+    fallback[hans] = candidates.front();
   }
   out << "};\n"
          "\n"
          "// Characters outside the vocabulary: STCharacters.txt's first candidate, unreviewed.\n"
-         "constexpr ScriptPair kFallback[] = {\n";
+         "constexpr CharacterPair kFallback[] = {\n";
   row = 0;
   emit(fallback);
   out << "};\n"
@@ -353,7 +358,7 @@ int main(int argc, char** argv) {
          "}  // namespace\n"
          "\n"
          "const std::span<const ScriptPair> kHantPairs = kPairs;\n"
-         "const std::span<const ScriptPair> kHantFallback = kFallback;\n"
+         "const std::span<const CharacterPair> kHantFallback = kFallback;\n"
          "\n"
          "}  // namespace yaoyuan::text\n";
 

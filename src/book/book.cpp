@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "book/book.hpp"
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -13,6 +12,8 @@
 #include <fstream>
 #include <string_view>
 #include <utility>
+
+#include "book/sqlite_library.hpp"
 
 namespace yaoyuan::book {
 
@@ -78,11 +79,11 @@ BookError SqliteFailure(sqlite3* db, int rc, const std::string& path) {
       return BookError(Failure::kBadFile,
                        Quoted(path) + " is not a chart book (not a SQLite database)");
     case SQLITE_CORRUPT:
-      return BookError(Failure::kIo, book + " is damaged (" + sqlite3_errstr(rc) + ")");
+      return BookError(Failure::kIo, book + " is damaged (" + Sqlite().errstr(rc) + ")");
     default:
       break;
   }
-  const int system = db != nullptr ? sqlite3_system_errno(db) : 0;
+  const int system = db != nullptr ? Sqlite().system_errno(db) : 0;
   if (primary == SQLITE_IOERR && system == ENOSPC) {
     return BookError(Failure::kFull, "cannot write " + book + ": the disk is full");
   }
@@ -93,7 +94,7 @@ BookError SqliteFailure(sqlite3* db, int rc, const std::string& path) {
   if ((primary == SQLITE_CANTOPEN) && (system == EACCES || system == EPERM)) {
     return BookError(Failure::kReadOnly, "cannot open " + book + ": permission denied");
   }
-  std::string why = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  std::string why = db != nullptr ? Sqlite().errmsg(db) : Sqlite().errstr(rc);
   if (system != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)) {
     why += std::string(" (") + std::strerror(system) + ")";
   }
@@ -112,16 +113,16 @@ class Statement {
  public:
   Statement(sqlite3* db, std::string_view sql, const std::string& path) : db_(db), path_(path) {
     const int rc =
-        sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+        Sqlite().prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) throw SqliteFailure(db, rc, path);
   }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-  ~Statement() { sqlite3_finalize(stmt_); }
+  ~Statement() { Sqlite().finalize(stmt_); }
 
   Statement& Bind(int index, std::string_view text) {
-    Check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
-                            SQLITE_TRANSIENT));
+    Check(Sqlite().bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                             SQLITE_TRANSIENT));
     return *this;
   }
   Statement& Bind(int index, const std::string& text) {
@@ -130,35 +131,35 @@ class Statement {
   Statement& Bind(int index, const char* text) { return Bind(index, std::string_view(text)); }
   Statement& Bind(int index, const std::optional<std::string>& text) {
     if (!text) {
-      Check(sqlite3_bind_null(stmt_, index));
+      Check(Sqlite().bind_null(stmt_, index));
       return *this;
     }
     return Bind(index, std::string_view(*text));
   }
   Statement& Bind(int index, std::int64_t value) {
-    Check(sqlite3_bind_int64(stmt_, index, value));
+    Check(Sqlite().bind_int64(stmt_, index, value));
     return *this;
   }
   // Whether a row came; false when the statement is done.
   bool Step() {
-    const int rc = sqlite3_step(stmt_);
+    const int rc = Sqlite().step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     throw SqliteFailure(db_, rc, path_);
   }
   void Reset() {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
+    Sqlite().reset(stmt_);
+    Sqlite().clear_bindings(stmt_);
   }
-  std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+  std::int64_t Int(int column) const { return Sqlite().column_int64(stmt_, column); }
   std::string Text(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    const auto* text = reinterpret_cast<const char*>(Sqlite().column_text(stmt_, column));
     return text == nullptr
                ? std::string()
-               : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+               : std::string(text, static_cast<std::size_t>(Sqlite().column_bytes(stmt_, column)));
   }
   std::optional<std::string> OptionalText(int column) const {
-    if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
+    if (Sqlite().column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
     return Text(column);
   }
 
@@ -173,7 +174,7 @@ class Statement {
 
 void Execute(sqlite3* db, std::string_view sql, const std::string& path) {
   const std::string text(sql);
-  const int rc = sqlite3_exec(db, text.c_str(), nullptr, nullptr, nullptr);
+  const int rc = Sqlite().exec(db, text.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) throw SqliteFailure(db, rc, path);
 }
 
@@ -192,7 +193,7 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   ~Transaction() {
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!Sqlite().get_autocommit(db_)) Sqlite().exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
   void Commit() { Execute(db_, "COMMIT", path_); }
 
@@ -293,7 +294,7 @@ int MigrateBook(sqlite3* db, const std::string& path, bool writable) {
 struct Closer {
   sqlite3* db;
   ~Closer() {
-    if (db != nullptr) sqlite3_close_v2(db);
+    if (db != nullptr) Sqlite().close_v2(db);
   }
 };
 
@@ -372,7 +373,7 @@ Book::Book(Book&& other) noexcept
 
 Book& Book::operator=(Book&& other) noexcept {
   if (this != &other) {
-    if (db_ != nullptr) sqlite3_close_v2(db_);
+    if (db_ != nullptr) Sqlite().close_v2(db_);
     path_ = std::move(other.path_);
     db_ = std::exchange(other.db_, nullptr);
     read_only_ = other.read_only_;
@@ -382,7 +383,7 @@ Book& Book::operator=(Book&& other) noexcept {
 }
 
 Book::~Book() {
-  if (db_ != nullptr) sqlite3_close_v2(db_);
+  if (db_ != nullptr) Sqlite().close_v2(db_);
 }
 
 Book Book::Open(const std::string& path, Access access, std::chrono::milliseconds busy_timeout) {
@@ -395,14 +396,14 @@ Book Book::Open(const std::string& path, Access access, std::chrono::millisecond
                     (access == Access::kReadOnly ? SQLITE_OPEN_READONLY
                                                  : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   Closer closer{nullptr};
-  const int rc = sqlite3_open_v2(path.c_str(), &closer.db, flags, nullptr);
+  const int rc = Sqlite().open_v2(path.c_str(), &closer.db, flags, nullptr);
   if (rc != SQLITE_OK) throw SqliteFailure(closer.db, rc, path);
   sqlite3* db = closer.db;
-  sqlite3_busy_timeout(db, static_cast<int>(busy_timeout.count()));
-  sqlite3_extended_result_codes(db, 1);
+  Sqlite().busy_timeout(db, static_cast<int>(busy_timeout.count()));
+  Sqlite().extended_result_codes(db, 1);
   Execute(db, "PRAGMA foreign_keys = ON", path);
   // The file may be read-only even when asked read-write (SQLite then opens it read-only).
-  const bool writable = access == Access::kReadWrite && sqlite3_db_readonly(db, "main") == 0;
+  const bool writable = access == Access::kReadWrite && Sqlite().db_readonly(db, "main") == 0;
   const int file_version = MigrateBook(db, path, writable);
   if (file_version > SchemaVersion() && access == Access::kReadWrite) {
     throw BookError(Failure::kNewerSchema,
@@ -446,7 +447,7 @@ std::int64_t Book::Insert(const Entry& e, bool keep_id, const std::string& now) 
       .Bind(16, e.created.empty() ? now : e.created)
       .Bind(17, e.changed.empty() ? now : e.changed);
   insert.Step();
-  const std::int64_t id = sqlite3_last_insert_rowid(db_);
+  const std::int64_t id = Sqlite().last_insert_rowid(db_);
   Statement tag(db_, "INSERT OR IGNORE INTO tag (entry, name) VALUES (?1, ?2)", path_);
   for (const std::string& name : e.tags) {
     tag.Bind(1, id).Bind(2, name);
@@ -505,7 +506,7 @@ std::vector<Entry> Book::List(const ListFilter& filter) const {
   Execute(db_, "BEGIN", path_);
   struct EndRead {
     sqlite3* db;
-    ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+    ~EndRead() { Sqlite().exec(db, "COMMIT", nullptr, nullptr, nullptr); }
   } end{db_};
   Statement rows(
       db_, "SELECT " + std::string(kEntryColumns) + " FROM entry" + where + " ORDER BY id", path_);
@@ -575,7 +576,7 @@ void Book::Update(const Entry& e) {
       .Bind(15, e.notes)
       .Bind(16, NowUtc());
   update.Step();
-  if (sqlite3_changes(db_) == 0) {
+  if (Sqlite().changes(db_) == 0) {
     throw BookError(Failure::kNotFound, "no entry has ID " + std::to_string(e.id));
   }
   Statement clear(db_, "DELETE FROM tag WHERE entry = ?1", path_);
@@ -596,7 +597,7 @@ void Book::Remove(std::int64_t id) {
   Statement remove(db_, "DELETE FROM entry WHERE id = ?1", path_);
   remove.Bind(1, id);
   remove.Step();
-  if (sqlite3_changes(db_) == 0) {
+  if (Sqlite().changes(db_) == 0) {
     throw BookError(Failure::kNotFound, "no entry has ID " + std::to_string(id));
   }
   transaction.Commit();

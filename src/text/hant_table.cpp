@@ -193,7 +193,7 @@ constexpr ScriptPair kPairs[] = {
 };
 
 // Characters outside the vocabulary: STCharacters.txt's first candidate, unreviewed.
-constexpr ScriptPair kFallback[] = {
+constexpr CharacterPair kFallback[] = {
     {"㐷", "傌"},
     {"㐹", "㑶"},
     {"㐽", "偑"},
@@ -4365,6 +4365,6 @@ constexpr ScriptPair kFallback[] = {
 }  // namespace
 
 const std::span<const ScriptPair> kHantPairs = kPairs;
-const std::span<const ScriptPair> kHantFallback = kFallback;
+const std::span<const CharacterPair> kHantFallback = kFallback;
 
 }  // namespace yaoyuan::text

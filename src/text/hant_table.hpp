@@ -15,10 +15,17 @@ struct ScriptPair {
   std::string_view hant;  // Traditional
 };
 
+// One character in both scripts, each as UTF-8 (at most four bytes) ending in a NUL. A table
+// of these holds no addresses, so the program's loader has nothing to relocate in it.
+struct CharacterPair {
+  char hans[5];
+  char hant[5];
+};
+
 // Every character and word of the vocabulary whose Traditional form differs (hant_table.cpp).
 extern const std::span<const ScriptPair> kHantPairs;
 // Every other Simplified character OpenCC's character table changes, with its first
 // (customary) Traditional form: unreviewed, for texts outside the vocabulary.
-extern const std::span<const ScriptPair> kHantFallback;
+extern const std::span<const CharacterPair> kHantFallback;
 
 }  // namespace yaoyuan::text

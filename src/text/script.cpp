@@ -46,8 +46,8 @@ struct Replacements {
     }
     // Only to Traditional: input is read back through the reviewed vocabulary alone.
     if (toHant) {
-      for (const ScriptPair& pair : kHantFallback)
-        map.emplace(pair.hans, pair.hant);
+      for (const CharacterPair& pair : kHantFallback)
+        map.emplace(std::string_view(pair.hans), std::string_view(pair.hant));
     }
   }
 

@@ -262,6 +262,45 @@ TEST(BookSafety, NewerBookIsOfferedReadOnly) {
   EXPECT_EQ(Book(book, {"--read-only", "check"}).status, 0);
 }
 
+// SQLite is loaded only when a book is opened. With a broken libsqlite3.so.0 first on the
+// library path (not a library at all; a library without SQLite's functions), the commands
+// that open no book run as before, and a book command fails with one line that says so,
+// creating no book.
+TEST(BookSafety, OnlyBookCommandsNeedSqlite) {
+  const TempFolder folder;
+  const std::string libs = folder / "lib";
+  ASSERT_EQ(mkdir(libs.c_str(), 0700), 0);
+  const std::string book = folder / "b.sqlite";
+  const std::vector<std::string> add = {"book", "--book", book, "add", "张三",
+                                        "1988", "6",      "15", "10"};
+  const std::string terms = RunCli({"terms", "2020"}).out;
+  ASSERT_FALSE(terms.empty());
+  struct Broken {
+    std::string library;
+    std::string message;
+  };
+  for (const Broken& broken :
+       {Broken{"not a shared library\n",
+               "yaoyuan-cli: cannot load the SQLite library libsqlite3.so.0: "},
+        Broken{ReadFile(YAOYUAN_NOT_SQLITE),
+               "yaoyuan-cli: cannot use the SQLite library libsqlite3.so.0: it has no "
+               "sqlite3_open_v2\n"}}) {
+    WriteFile(libs + "/libsqlite3.so.0", broken.library);
+    const std::vector<std::string> environment = {"LD_LIBRARY_PATH=" + libs};
+    const CliRun other = RunCli({"terms", "2020"}, "", environment);
+    EXPECT_EQ(other.status, 0) << other.err;
+    EXPECT_EQ(other.out, terms);
+    const CliRun run = RunCli(add, "", environment);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(OutputLines(run.err).size(), 1u) << run.err;
+    EXPECT_EQ(run.err.substr(0, broken.message.size()), broken.message);
+    EXPECT_FALSE(FileExists(book));
+  }
+  EXPECT_EQ(RunCli(add).status, 0);
+  EXPECT_TRUE(FileExists(book));
+}
+
 TEST(BookSafety, DefaultBookFollowsXdgDataHome) {
   const TempFolder folder;
   const std::vector<std::string> add = {"book", "add", "张三", "1988", "6", "15", "10"};
