@@ -195,10 +195,10 @@ void DrawTextItem(QPainter& painter, const QRect& rect, const TextItem& item, co
     painter.save();
     painter.setFont(font);
     painter.setPen(QPen(item.colour, painter.pen().widthF()));
-    const QString text = item.wrap == TextWrap::kBetweenWords
-                             ? LaidOutText(item.text, item.wrap, rect.width(),
-                                           QFontMetrics(font, painter.device()))
-                             : item.text;
+    const QString text =
+        item.wrap == TextWrap::kBetweenWords
+            ? LaidOutText(item.text, item.wrap, rect.width(), QFontMetrics(font, painter.device()))
+            : item.text;
     DrawColouredText(painter, rect, DrawFlags(item.wrap), text, item.colours);
     painter.restore();
     return;
