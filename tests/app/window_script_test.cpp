@@ -144,13 +144,12 @@ std::vector<Shown> ShownTexts(const QWidget& root) {
       for (int i = 0; i < tabs->count(); ++i)
         out.push_back({kind + " tab", tabs->tabText(i)});
     }
-    bool toolkit = toolkitDialog && w != &root &&
-                   w->objectName() != QLatin1String("fileTypeCombo");
+    bool toolkit = toolkitDialog && w != &root && w->objectName() != QLatin1String("fileTypeCombo");
     if (const auto* box = qobject_cast<const QDialogButtonBox*>(w->parentWidget())) {
       const auto* button = qobject_cast<const QAbstractButton*>(w);
-      toolkit = toolkit || (button != nullptr &&
-                            box->standardButton(const_cast<QAbstractButton*>(button)) !=
-                                QDialogButtonBox::NoButton);
+      toolkit = toolkit ||
+                (button != nullptr && box->standardButton(const_cast<QAbstractButton*>(button)) !=
+                                          QDialogButtonBox::NoButton);
     }
     for (std::size_t i = first; i < out.size(); ++i)
       out[i].toolkit = toolkit;
