@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -211,6 +210,8 @@ struct ChartFields {
   }
   // The star groups in the order the palace lists merge them.
   std::array<const FieldValues*, 6> Stars() const { return {&zw, &tz, &tk, &txty, &stbz, &lcfg}; }
+  // Where each of Stars() stands in Merged().
+  static constexpr std::array<std::size_t, 6> kStarsMerged = {0, 2, 5, 6, 7, 8};
 };
 
 // Whether a label is numbers in their decimal form (up to nine digits, no leading zero),
@@ -290,12 +291,13 @@ void LaidOutBoxes(JsonWriter& json, const Yaoyuan& chart, const ChartFields& fie
     }
     json.Text(",\"stars\":[");
     bool first = true;
-    for (const FieldValues* group : fields.Stars()) {
-      const std::string* star = (*group)[field];
+    const auto groups = fields.Stars();
+    for (std::size_t group = 0; group < groups.size(); ++group) {
+      const std::string* star = (*groups[group])[field];
       if (star == nullptr || star->empty()) continue;
       json.Text(first ? "{\"name\":" : ",{\"name\":").Quoted(*star).Text(",\"brightness\":");
       first = false;
-      if (const std::string_view grade = brightness(field, *star); !grade.empty()) {
+      if (const std::string_view grade = brightness(field, group, *star); !grade.empty()) {
         json.Quoted(grade);
       } else {
         json.Text("null");
@@ -321,6 +323,7 @@ void LaidOutBoxes(JsonWriter& json, const Yaoyuan& chart, const ChartFields& fie
 // An entry of a palace list, with what the checks below need of it.
 struct Entry {
   const std::string* text = nullptr;
+  std::size_t map = 0;    // the map's place in ChartFields::Merged()
   std::uint64_t key = 0;  // its bytes, when it has at most eight
   bool letter = false;    // whether it holds an ASCII letter
   bool bracket = false;   // whether it holds "("
@@ -334,16 +337,20 @@ struct FieldEntries {
 
 FieldEntries EntriesOf(const ChartFields& fields, std::size_t field) {
   FieldEntries entries;
-  for (const FieldValues* map : fields.Merged()) {
-    const std::string* value = (*map)[field];
+  const auto maps = fields.Merged();
+  for (std::size_t map = 0; map < maps.size(); ++map) {
+    const std::string* value = (*maps[map])[field];
     if (value == nullptr) continue;
     Entry& entry = entries.entry[entries.size++];
     entry.text = value;
-    for (const char c : *value) {
+    entry.map = map;
+    for (std::size_t k = 0; k < value->size(); ++k) {
+      const char c = (*value)[k];
       entry.letter |= (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
       entry.bracket |= c == '(';
+      if (k < sizeof entry.key)
+        entry.key |= std::uint64_t{static_cast<unsigned char>(c)} << (8 * k);
     }
-    if (value->size() <= sizeof entry.key) std::memcpy(&entry.key, value->data(), value->size());
   }
   return entries;
 }
@@ -426,7 +433,8 @@ std::string_view ChartJsonCache::Brightness(std::size_t field, std::string_view 
     return StarBrightness(field, name);
   }
   std::array<std::uint64_t, kKeyWords> key{};
-  std::memcpy(key.data(), name.data(), name.size());
+  for (std::size_t k = 0; k < name.size(); ++k)
+    key[k / 8] |= std::uint64_t{static_cast<unsigned char>(name[k])} << (8 * (k % 8));
   const auto size = static_cast<std::uint8_t>(name.size() + 1);
   const std::uint64_t mixed = key[0] ^ (key[1] * 31) ^ (key[2] * 131) ^ size;
   std::size_t slot = static_cast<std::size_t>((mixed * 0x9E3779B97F4A7C15ull) >> 56) % kSlots;
@@ -460,6 +468,9 @@ void WriteChartJson(JsonWriter& json, const BirthInput& input, const Yaoyuan& ch
                     const LunarDate& lunar, std::string_view centre, ChartJsonCache& cache,
                     const ChartJsonExtras& extras) {
   const ChartFields fields(chart);
+  // The brightness of each entry by field and map, once the palace lists have found it.
+  std::array<std::array<std::string_view, 9>, 12> grades;
+  bool graded = false;
   const auto palaces = [&] {
     std::array<FieldEntries, 12> lists;
     for (std::size_t i = 0; i < lists.size(); ++i) {
@@ -475,23 +486,27 @@ void WriteChartJson(JsonWriter& json, const BirthInput& input, const Yaoyuan& ch
       json.Text(i == 0 ? "{\"" : "],\"").Text(kPalaceBranches[i]).Text("\":[");
       for (std::size_t k = 0; k < lists[i].size; ++k) {
         if (k > 0) json.Text(",");
-        const std::string& entry = *lists[i].entry[k].text;
-        const std::string_view grade = cache.Brightness(i, entry);
+        const Entry& entry = lists[i].entry[k];
+        const std::string_view grade = cache.Brightness(i, *entry.text);
+        grades[i][entry.map] = grade;
         if (grade.empty()) {
-          json.Quoted(entry);
+          json.Quoted(*entry.text);
           continue;
         }
         // The mark G12Miao appends: the grade in round brackets.
-        marked.assign(entry).append(1, '(').append(grade).append(1, ')');
+        marked.assign(*entry.text).append(1, '(').append(grade).append(1, ')');
         json.Quoted(marked);
       }
     }
     json.Text("]}");
+    graded = true;
   };
   const auto boxes = [&] {
-    LaidOutBoxes(json, chart, fields, [&](std::size_t field, std::string_view star) {
-      return cache.Brightness(field, star);
-    });
+    LaidOutBoxes(json, chart, fields,
+                 [&](std::size_t field, std::size_t group, std::string_view star) {
+                   return graded ? grades[field][ChartFields::kStarsMerged[group]]
+                                 : cache.Brightness(field, star);
+                 });
   };
   WriteChart(json, input, chart, lunar, palaces, boxes, centre, extras);
 }
