@@ -9,10 +9,12 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAOYUAN_WERROR=ON >/dev/null
+# shellcheck source=scripts/fast_build.sh
+source scripts/fast_build.sh
+
+cmake -S . -B build/release "${fast[@]}" >/dev/null
 cmake --build build/release -j "$jobs"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAOYUAN_WERROR=ON \
-  -DYAOYUAN_SANITIZE=ON -DYAOYUAN_BENCH=OFF >/dev/null
+cmake -S . -B build/asan "${fast[@]}" -DYAOYUAN_SANITIZE=ON -DYAOYUAN_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
 
 # Headless Qt; a private runtime folder keeps Qt quiet.
@@ -32,8 +34,8 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs" || status=1
 # ThreadSanitizer over the charts cast from several threads at once: only that test program
 # is built (the core and the test, no window, no benchmarks).
 echo "== ThreadSanitizer: charts from several threads =="
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAOYUAN_WERROR=ON \
-  -DYAOYUAN_TSAN=ON -DYAOYUAN_GUI=OFF -DYAOYUAN_BENCH=OFF >/dev/null
+cmake -S . -B build/tsan "${fast[@]}" -DYAOYUAN_TSAN=ON -DYAOYUAN_GUI=OFF -DYAOYUAN_BENCH=OFF \
+  >/dev/null
 if cmake --build build/tsan -j "$jobs" --target test_threads; then
   TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} \
     ctest --test-dir build/tsan --output-on-failure -L threads || status=1
