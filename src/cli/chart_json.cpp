@@ -321,7 +321,7 @@ void LaidOutBoxes(JsonWriter& json, const Yaoyuan& chart, const ChartFields& fie
 }
 
 // An entry of a palace list, with what the checks below need of it.
-struct Entry {
+struct PalaceEntry {
   const std::string* text = nullptr;
   std::size_t map = 0;    // the map's place in ChartFields::Merged()
   std::uint64_t key = 0;  // its bytes, when it has at most eight
@@ -331,7 +331,7 @@ struct Entry {
 
 // The entries G12 field `field` merges from the record, in their order.
 struct FieldEntries {
-  std::array<Entry, 9> entry{};
+  std::array<PalaceEntry, 9> entry{};
   std::size_t size = 0;
 };
 
@@ -341,7 +341,7 @@ FieldEntries EntriesOf(const ChartFields& fields, std::size_t field) {
   for (std::size_t map = 0; map < maps.size(); ++map) {
     const std::string* value = (*maps[map])[field];
     if (value == nullptr) continue;
-    Entry& entry = entries.entry[entries.size++];
+    PalaceEntry& entry = entries.entry[entries.size++];
     entry.text = value;
     entry.map = map;
     for (std::size_t k = 0; k < value->size(); ++k) {
@@ -357,7 +357,7 @@ FieldEntries EntriesOf(const ChartFields& fields, std::size_t field) {
 
 // Whether two entries are EqualFold: letter case is the only difference it forgives, so a text
 // without ASCII letters is EqualFold only to itself.
-bool SameFolded(const Entry& a, const Entry& b) {
+bool SameFolded(const PalaceEntry& a, const PalaceEntry& b) {
   const std::size_t size = a.text->size();
   if (size != b.text->size()) return false;
   if (a.letter && b.letter) return EqualFold(*a.text, *b.text);
@@ -486,7 +486,7 @@ void WriteChartJson(JsonWriter& json, const BirthInput& input, const Yaoyuan& ch
       json.Text(i == 0 ? "{\"" : "],\"").Text(kPalaceBranches[i]).Text("\":[");
       for (std::size_t k = 0; k < lists[i].size; ++k) {
         if (k > 0) json.Text(",");
-        const Entry& entry = lists[i].entry[k];
+        const PalaceEntry& entry = lists[i].entry[k];
         const std::string_view grade = cache.Brightness(i, *entry.text);
         grades[i][entry.map] = grade;
         if (grade.empty()) {
