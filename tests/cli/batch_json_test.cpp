@@ -152,8 +152,11 @@ TEST(BatchChartJson, RememberedBrightnessIsStarBrightness) {
   for (const char* odd : {"", "x", "紫微(庙)", "41-50", "2,14,26,38,50,62,74,86",
                           "紫微紫微紫微紫微", "天福天福天福天福天福"})
     names.emplace_back(odd);
-  for (int i = 0; i < 300; ++i)
-    names.push_back("n" + std::to_string(i));
+  for (int i = 0; i < 300; ++i) {
+    std::string name(1, 'n');
+    name += std::to_string(i);
+    names.push_back(name);
+  }
   yaoyuan::cli::ChartJsonCache cache;
   for (int round = 0; round < 2; ++round) {
     for (const std::string& name : names) {
@@ -182,14 +185,19 @@ TEST(BatchChartJson, BatchLinesAreTheSingleChartsUnderEachOption) {
     for (int i = 0; i < 12; ++i) {
       std::string hour = std::to_string(hours(random));
       // Minutes on some lines, where an hour of the day can take them.
-      if (i % 3 == 0 && hour != "24") hour += ":" + std::to_string(minutes(random));
+      if (i % 3 == 0 && hour != "24") {
+        hour += ':';
+        hour += std::to_string(minutes(random));
+      }
       std::vector<std::string> moment = {std::to_string(years(random)),
                                          std::to_string(months(random)),
                                          std::to_string(days(random)), hour};
       if (const std::string sex = kSexes[sexes(random)]; !sex.empty()) moment.push_back(sex);
-      for (std::size_t k = 0; k < moment.size(); ++k)
-        input += (k ? " " : "") + moment[k];
-      input += "\n";
+      for (std::size_t k = 0; k < moment.size(); ++k) {
+        if (k > 0) input += ' ';
+        input += moment[k];
+      }
+      input += '\n';
       moments.push_back(std::move(moment));
     }
     std::vector<std::string> batchArgs = {"chart", "--batch", "-"};
