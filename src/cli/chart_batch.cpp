@@ -224,7 +224,9 @@ constexpr std::size_t kBlockLines = 256;
 // A block holds at most about this many bytes of input.
 constexpr std::size_t kBlockBytes = 1 << 17;
 
-struct Block {
+// Each block on cache lines of its own: a worker appending to its block's output never
+// touches the line of a block another thread is using.
+struct alignas(64) Block {
   long firstLine = 0;
   std::string text;               // the lines' texts, one after the other
   std::vector<std::size_t> ends;  // end of each line's text in `text`
