@@ -49,6 +49,15 @@ std::string FromRecord(const yaoyuan::cli::BirthInput& input, const yaoyuan::Yao
   return out;
 }
 
+// The map without the entry of `key`.
+void Without(yaoyuan::BranchMap& map, const std::string& key) {
+  yaoyuan::BranchMap kept;
+  for (const auto& [k, v] : map) {
+    if (k != key) kept[k] = v;
+  }
+  map = kept;
+}
+
 // Records no chart has: repeated names, marks already there, letters in two cases, keys that
 // are no branch, empty and odd values, missing palaces. Those palaces are marked by the chained
 // renaming, and the labels that are not plain numbers are read as the view's writer reads them.
@@ -85,9 +94,9 @@ TEST(BatchChartJson, OddRecordsGiveTheBytesOfTheView) {
       {"an empty star and a missing palace",
        [](yaoyuan::Yaoyuan& r) {
          r.Tkmap["寅"] = "";
-         r.Mgmap.erase("辰");
-         r.Dxmap.erase("巳");
-         r.Xxmap.erase("午");
+         Without(r.Mgmap, "辰");
+         Without(r.Dxmap, "巳");
+         Without(r.Xxmap, "午");
        }},
       {"labels that are not plain numbers",
        [](yaoyuan::Yaoyuan& r) {
