@@ -81,6 +81,7 @@ BranchMap Around(int first, int step, const std::array<std::string_view, N>& nam
   for (std::size_t k = 0; k < N; ++k)
     byBranch[static_cast<std::size_t>(Mod12(first + step * static_cast<int>(k)))] = names[k];
   BranchMap map;
+  map.reserve(N);
   for (const int b : kBranchesInKeyOrder) {
     const std::string_view name = byBranch[static_cast<std::size_t>(b)];
     if (!name.empty()) map.emplace_hint(map.end(), kBranches[static_cast<std::size_t>(b)], name);
