@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <initializer_list>
 #include <stdexcept>
@@ -99,6 +100,13 @@ class BranchMap {
       return end() - 1;
     }
     return emplace(key, value).first;
+  }
+
+  // Appends (key, value) without a search; key must follow every key held (a map built in
+  // its keys' order).
+  void AppendInKeyOrder(std::string_view key, std::string_view value) {
+    assert(empty() || std::string_view(entries_.back().first) < key);
+    entries_.emplace_back(key, value);
   }
 
   friend bool operator==(const BranchMap&, const BranchMap&) = default;
