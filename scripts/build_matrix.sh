@@ -12,7 +12,11 @@
 # Lean on purpose, so that CI stays well inside its time on a two-core machine: the benchmarks
 # are left out (the main builds compile them), and so are the tests that do not depend on the
 # compiler or its flags (the layout check, label style; the install tests, label install,
-# except in the dpkg build). ccache, when installed, keeps a repeated run cheap. Called by scripts/test.sh, which sets up the test environment.
+# except in the dpkg build); the g++ and clang builds compile the sources that share large
+# headers in merged units (YAOYUAN_UNITY), while the dpkg build compiles one unit per source,
+# as distributions do, which also shows a source that misses an include of its own. ccache,
+# when installed, keeps a repeated run cheap. Called by scripts/test.sh, which sets up the
+# test environment.
 # Usage: scripts/build_matrix.sh [NAME...]   (default: all three)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,10 +31,10 @@ configure() {
   case $name in
     gcc)
       CC=gcc CXX=g++ cmake -S . -B "build/matrix-$name" "${common[@]}" \
-        -DCMAKE_BUILD_TYPE=Release -DYAOYUAN_GUI=OFF >/dev/null ;;
+        -DCMAKE_BUILD_TYPE=Release -DYAOYUAN_GUI=OFF -DYAOYUAN_UNITY=ON >/dev/null ;;
     clang)
       CC=clang-14 CXX=clang++-14 cmake -S . -B "build/matrix-$name" "${common[@]}" \
-        -DCMAKE_BUILD_TYPE=Release >/dev/null ;;
+        -DCMAKE_BUILD_TYPE=Release -DYAOYUAN_UNITY=ON >/dev/null ;;
     dpkg)
       CC=gcc CXX=g++ CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
         LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \

@@ -16,7 +16,7 @@ if ! command -v clang++-14 >/dev/null; then
 fi
 CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DYAOYUAN_WERROR=ON -DYAOYUAN_FUZZ=ON -DYAOYUAN_GUI=OFF -DYAOYUAN_TESTS=OFF \
-  -DYAOYUAN_BENCH=OFF >/dev/null
+  -DYAOYUAN_BENCH=OFF -DYAOYUAN_UNITY=ON >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}

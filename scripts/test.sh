@@ -9,10 +9,17 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAOYUAN_WERROR=ON >/dev/null
+# Built from scratch as quickly as it can be, so that a two-core machine runs all of this well
+# inside CI's time: merged units for the sources that share the large headers, debug
+# information of lines only (enough for a sanitizer's report), ccache when a run repeats.
+# The packaging-flags build of the matrix compiles one unit per source, as distributions do.
+fast=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAOYUAN_WERROR=ON -DYAOYUAN_UNITY=ON
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+if command -v ccache >/dev/null; then fast+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+
+cmake -S . -B build/release "${fast[@]}" >/dev/null
 cmake --build build/release -j "$jobs"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAOYUAN_WERROR=ON \
-  -DYAOYUAN_SANITIZE=ON -DYAOYUAN_BENCH=OFF >/dev/null
+cmake -S . -B build/asan "${fast[@]}" -DYAOYUAN_SANITIZE=ON -DYAOYUAN_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
 
 # Headless Qt; a private runtime folder keeps Qt quiet.
@@ -32,8 +39,8 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs" || status=1
 # ThreadSanitizer over the charts cast from several threads at once: only that test program
 # is built (the core and the test, no window, no benchmarks).
 echo "== ThreadSanitizer: charts from several threads =="
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAOYUAN_WERROR=ON \
-  -DYAOYUAN_TSAN=ON -DYAOYUAN_GUI=OFF -DYAOYUAN_BENCH=OFF >/dev/null
+cmake -S . -B build/tsan "${fast[@]}" -DYAOYUAN_TSAN=ON -DYAOYUAN_GUI=OFF -DYAOYUAN_BENCH=OFF \
+  >/dev/null
 if cmake --build build/tsan -j "$jobs" --target test_threads; then
   TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} \
     ctest --test-dir build/tsan --output-on-failure -L threads || status=1

@@ -323,6 +323,25 @@ Entry ReadEntry(const Statement& row) {
   return e;
 }
 
+// Binds an entry's fields to parameters ?2 … ?15, in the order of kEntryColumns (the ID and
+// the times of creation and change are each statement's own).
+Statement& BindEntryFields(Statement& statement, const Entry& e) {
+  return statement.Bind(2, e.name)
+      .Bind(3, std::int64_t{e.birth.lunar})
+      .Bind(4, e.birth.year)
+      .Bind(5, e.birth.month)
+      .Bind(6, e.birth.day)
+      .Bind(7, std::int64_t{e.birth.leap})
+      .Bind(8, e.birth.time)
+      .Bind(9, e.birth.sex)
+      .Bind(10, e.birth.tz)
+      .Bind(11, e.birth.longitude)
+      .Bind(12, e.birth.solar_time)
+      .Bind(13, e.birth.fold)
+      .Bind(14, e.birth.zi)
+      .Bind(15, e.notes);
+}
+
 }  // namespace
 
 int SchemaVersion() {
@@ -429,20 +448,7 @@ std::int64_t Book::Insert(const Entry& e, bool keep_id, const std::string& now) 
                    "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)",
                    path_);
   if (keep_id && e.id != 0) insert.Bind(1, e.id);
-  insert.Bind(2, e.name)
-      .Bind(3, std::int64_t{e.birth.lunar})
-      .Bind(4, e.birth.year)
-      .Bind(5, e.birth.month)
-      .Bind(6, e.birth.day)
-      .Bind(7, std::int64_t{e.birth.leap})
-      .Bind(8, e.birth.time)
-      .Bind(9, e.birth.sex)
-      .Bind(10, e.birth.tz)
-      .Bind(11, e.birth.longitude)
-      .Bind(12, e.birth.solar_time)
-      .Bind(13, e.birth.fold)
-      .Bind(14, e.birth.zi)
-      .Bind(15, e.notes)
+  BindEntryFields(insert, e)
       .Bind(16, e.created.empty() ? now : e.created)
       .Bind(17, e.changed.empty() ? now : e.changed);
   insert.Step();
@@ -558,22 +564,8 @@ void Book::Update(const Entry& e) {
                    "leap = ?7, time = ?8, sex = ?9, tz = ?10, longitude = ?11, solar_time = ?12, "
                    "fold = ?13, zi = ?14, notes = ?15, changed = ?16 WHERE id = ?1",
                    path_);
-  update.Bind(1, e.id)
-      .Bind(2, e.name)
-      .Bind(3, std::int64_t{e.birth.lunar})
-      .Bind(4, e.birth.year)
-      .Bind(5, e.birth.month)
-      .Bind(6, e.birth.day)
-      .Bind(7, std::int64_t{e.birth.leap})
-      .Bind(8, e.birth.time)
-      .Bind(9, e.birth.sex)
-      .Bind(10, e.birth.tz)
-      .Bind(11, e.birth.longitude)
-      .Bind(12, e.birth.solar_time)
-      .Bind(13, e.birth.fold)
-      .Bind(14, e.birth.zi)
-      .Bind(15, e.notes)
-      .Bind(16, NowUtc());
+  update.Bind(1, e.id);
+  BindEntryFields(update, e).Bind(16, NowUtc());
   update.Step();
   if (sqlite3_changes(db_) == 0) {
     throw BookError(Failure::kNotFound, "no entry has ID " + std::to_string(e.id));

@@ -4,36 +4,11 @@
 #include <algorithm>
 #include <string>
 
+#include "text/utf8.hpp"
+
 namespace yaoyuan::book {
 
 namespace {
-
-// Length of the well-formed UTF-8 sequence at s[i], or 0 for a byte that does not start one.
-std::size_t SequenceLength(std::string_view s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = byte(i);
-  if (c < 0x80) return 1;
-  std::size_t n = 0;
-  unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) lo = 0xA0;  // overlong
-    if (c == 0xED) hi = 0x9F;  // surrogates
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) lo = 0x90;  // overlong
-    if (c == 0xF4) hi = 0x8F;  // past U+10FFFF
-  } else {
-    return 0;
-  }
-  if (i + n > s.size() || byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-  for (std::size_t k = 2; k < n; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  }
-  return n;
-}
 
 bool HasControl(std::string_view text, bool allow_line_breaks) {
   return std::any_of(text.begin(), text.end(), [&](char ch) {
@@ -47,7 +22,7 @@ bool HasControl(std::string_view text, bool allow_line_breaks) {
 
 bool IsUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = SequenceLength(text, i);
+    const std::size_t n = yaoyuan::text::Utf8SequenceLength(text, i);
     if (n == 0) return false;
     i += n;
   }
@@ -57,7 +32,7 @@ bool IsUtf8(std::string_view text) {
 std::size_t Utf8Length(std::string_view text) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < text.size(); ++count) {
-    const std::size_t n = SequenceLength(text, i);
+    const std::size_t n = yaoyuan::text::Utf8SequenceLength(text, i);
     i += n == 0 ? 1 : n;
   }
   return count;

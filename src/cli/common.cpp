@@ -9,38 +9,9 @@
 #include "astro/julian.hpp"
 #include "text/names.hpp"
 #include "text/script.hpp"
+#include "text/utf8.hpp"
 
 namespace yaoyuan::cli {
-
-namespace {
-
-// Length of the valid UTF-8 sequence starting at s[i], or 0.
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = byte(i);
-  std::size_t n = 0;
-  if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF)
-    n = 2;
-  else if (c >= 0xE0 && c <= 0xEF)
-    n = 3;
-  else if (c >= 0xF0 && c <= 0xF4)
-    n = 4;
-  else
-    return 0;
-  if (i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  }
-  // Overlong three- and four-byte forms, surrogates and code points above U+10FFFF.
-  if (c == 0xE0 && byte(i + 1) < 0xA0) return 0;
-  if (c == 0xED && byte(i + 1) >= 0xA0) return 0;
-  if (c == 0xF0 && byte(i + 1) < 0x90) return 0;
-  if (c == 0xF4 && byte(i + 1) >= 0x90) return 0;
-  return n;
-}
-
-}  // namespace
 
 std::string QuoteArg(std::string_view text) {
   constexpr std::size_t kMaxShown = 40;
@@ -48,7 +19,7 @@ std::string QuoteArg(std::string_view text) {
   std::size_t i = 0;
   std::size_t shown = 0;
   while (i < text.size() && shown < kMaxShown) {
-    const std::size_t n = Utf8SequenceLength(text, i);
+    const std::size_t n = yaoyuan::text::Utf8SequenceLength(text, i);
     const auto c = static_cast<unsigned char>(text[i]);
     if (n == 0 || (n == 1 && (c < 0x20 || c == 0x7F))) {
       out += fmt::format("\\x{:02X}", c);

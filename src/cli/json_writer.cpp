@@ -4,38 +4,13 @@
 #include <charconv>
 #include <utility>
 
+#include "text/utf8.hpp"
+
 namespace yaoyuan::cli {
 
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
-
-// Length of the well-formed UTF-8 sequence at s[i], or 0 for a byte that does not start one.
-std::size_t SequenceLength(std::string_view s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = byte(i);
-  if (c < 0x80) return 1;
-  std::size_t n = 0;
-  unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) lo = 0xA0;  // overlong
-    if (c == 0xED) hi = 0x9F;  // surrogates
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) lo = 0x90;  // overlong
-    if (c == 0xF4) hi = 0x8F;  // past U+10FFFF
-  } else {
-    return 0;
-  }
-  if (i + n > s.size() || byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-  for (std::size_t k = 2; k < n; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  }
-  return n;
-}
 
 // The length of the ill-formed part at s[i] that one U+FFFD replaces: a lead byte with the
 // continuation bytes that still fit it (the maximal subpart), or one byte.
@@ -108,7 +83,7 @@ void EscapeNonAscii(std::string& text, std::size_t start) {
       ++i;
       continue;
     }
-    const std::size_t n = SequenceLength(in, i);
+    const std::size_t n = yaoyuan::text::Utf8SequenceLength(in, i);
     if (n == 0) {
       AppendU16(out, 0xFFFD);
       i += IllFormedLength(in, i);
@@ -216,7 +191,7 @@ void JsonWriter::Escaped(std::string_view text) {
     while (run < text.size()) {
       const auto c = static_cast<unsigned char>(text[run]);
       if (c >= 0x80) {
-        const std::size_t n = SequenceLength(text, run);
+        const std::size_t n = yaoyuan::text::Utf8SequenceLength(text, run);
         if (n == 0) break;
         run += n;
         continue;
@@ -258,7 +233,7 @@ void JsonWriter::Escaped(std::string_view text) {
       ++i;
       continue;
     }
-    const std::size_t n = SequenceLength(text, i);
+    const std::size_t n = yaoyuan::text::Utf8SequenceLength(text, i);
     if (n == 0) {
       out_ += "\xEF\xBF\xBD";  // U+FFFD
       i += IllFormedLength(text, i);

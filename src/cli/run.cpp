@@ -14,35 +14,9 @@
 #include "cli/output.hpp"
 #include "cli/run.hpp"
 #include "cli/shared_options.hpp"
+#include "text/utf8.hpp"
 
 namespace {
-
-// Length of the well-formed UTF-8 sequence at s[i], or 0 for a byte that does not start one.
-std::size_t SequenceLength(std::string_view s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = byte(i);
-  if (c < 0x80) return 1;
-  std::size_t n = 0;
-  unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) lo = 0xA0;  // overlong
-    if (c == 0xED) hi = 0x9F;  // surrogates
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) lo = 0x90;  // overlong
-    if (c == 0xF4) hi = 0x8F;  // past U+10FFFF
-  } else {
-    return 0;
-  }
-  if (i + n > s.size() || byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-  for (std::size_t k = 2; k < n; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  }
-  return n;
-}
 
 // Exactly one short line of UTF-8, whatever the message echoes (CLI11 quotes unexpected
 // arguments whole): control characters become spaces, bytes of no character become \xNN,
@@ -54,7 +28,7 @@ void PrintErrorLine(std::string_view message) {
   std::size_t i = 0;
   for (; i < message.size() && shown < kMaxShown; ++shown) {
     const auto c = static_cast<unsigned char>(message[i]);
-    const std::size_t n = SequenceLength(message, i);
+    const std::size_t n = yaoyuan::text::Utf8SequenceLength(message, i);
     if (n == 0) {
       line += fmt::format("\\x{:02X}", c);
       i += 1;

@@ -27,10 +27,6 @@
 namespace yaoyuan::testing {
 namespace {
 
-bool Holds(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // Every window test starts and ends with nothing chosen in the settings.
 class BirthWindow : public ::testing::Test {
  protected:

@@ -36,10 +36,6 @@
 namespace yaoyuan::testing {
 namespace {
 
-bool Holds(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 template <class Dialog>
 Dialog* ActiveDialog() {
   return qobject_cast<Dialog*>(QApplication::activeModalWidget());

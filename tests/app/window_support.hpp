@@ -21,6 +21,9 @@ inline QString Q(const std::string& text) {
 inline std::string S(const QString& text) {
   return text.toStdString();
 }
+inline bool Holds(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 // The window's direct child widgets, in creation order.
 std::vector<QWidget*> ChildWidgets(const QWidget& window);
