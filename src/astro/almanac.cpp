@@ -50,9 +50,6 @@ double RefinementDrift(double year) {
 constexpr int kFirstBoundedYear = -1001;
 constexpr int kLastBoundedYear = 10000;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-bool Bounded(int tableYear) {
-  return tableYear >= kFirstBoundedYear && tableYear <= kLastBoundedYear;
-}
 
 std::int64_t TermKey(int year, int key) {
   return std::int64_t{year} * 32 + key;
@@ -104,6 +101,10 @@ double RoughTermTT(int year, int longitude) {
   return jd;
 }
 
+bool BoundedTableYear(int tableYear) {
+  return tableYear >= kFirstBoundedYear && tableYear <= kLastBoundedYear;
+}
+
 double TermErrorBound(int year) {
   const double u = std::max(0.0, (year - 3000) / 1000.0);
   return 0.045 + 0.01 * u * u;
@@ -117,16 +118,20 @@ double MoonClosedFormErrorBound(int tableYear) {
 }  // namespace detail
 
 Bounds Almanac::ToBeijing(double lo, double hi) const {
-  if (model_ == CalendarModel::kPublished) {
+  return detail::BeijingBounds(lo, hi, model_);
+}
+
+Bounds detail::BeijingBounds(double lo, double hi, CalendarModel model) {
+  if (model == CalendarModel::kPublished) {
     // The published ΔT has no jump and changes by under 0.2 s a day over the bounded years,
     // so one reading at the middle serves both ends of a bound (at most 1.5 days wide) within
     // kSlack.
-    const double deltaT = DeltaT((lo + hi) * 0.5 + kBeijingOffset, true, model_) * (1 / 86400.0);
+    const double deltaT = DeltaT((lo + hi) * 0.5 + kBeijingOffset, true, model) * (1 / 86400.0);
     return {lo + kBeijingOffset - deltaT - kSlack, hi + kBeijingOffset - deltaT + kSlack};
   }
   // The classic table jumps at its seams: each end its own reading.
-  return {TD2UT(lo + kBeijingOffset, false, model_) - kSlack,
-          TD2UT(hi + kBeijingOffset, false, model_) + kSlack};
+  return {TD2UT(lo + kBeijingOffset, false, model) - kSlack,
+          TD2UT(hi + kBeijingOffset, false, model) + kSlack};
 }
 
 double DayStartOf(double v) {
@@ -137,7 +142,7 @@ double DayStartOf(double v) {
 Almanac::TermState& Almanac::TermEntry(int year, int key) {
   const auto [entry, inserted] = terms_.Find(TermKey(year, key));
   if (inserted) {
-    if (Bounded(year)) {
+    if (detail::BoundedTableYear(year)) {
       const int searchYear = key == 1 ? year : year + 1;
       const double rough = detail::RoughTermTT(searchYear, SolarTermLongitude(key));
       const double bound = detail::TermErrorBound(searchYear);
@@ -178,7 +183,8 @@ Almanac::MoonState& Almanac::MoonEntry(int year, int index) {
       lo += std::min(0.0, drift - bound);
       hi += std::max(0.0, drift + bound);
     }
-    entry.bounds = Bounded(year) ? ToBeijing(lo, hi) : Bounds{-kInfinity, kInfinity};
+    entry.bounds =
+        detail::BoundedTableYear(year) ? ToBeijing(lo, hi) : Bounds{-kInfinity, kInfinity};
   }
   return entry;
 }
@@ -193,7 +199,7 @@ bool Almanac::RefineMoon(int year, int index) {
   const bool refined = year > 3000;
   const double k = FirstLunation(year) + (index - 1);
   const double x = YearSelecting(k);
-  if (state.level == 0 && Bounded(year)) {
+  if (state.level == 0 && detail::BoundedTableYear(year)) {
     if (refined) {
       const double closed = CalcMoonS(x, 0) + RefinementDrift(x);
       const double bound = detail::MoonClosedFormErrorBound(year);

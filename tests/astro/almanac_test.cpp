@@ -102,6 +102,26 @@ TEST(AlmanacLunarDate, SameAsTheTableBasedDateOverWholeYearsAndRandomDays) {
   }
 }
 
+TEST(AlmanacLunarDate, NovemberAndDecemberChooseTheirTableYearAsTheTablesDo) {
+  // The two months whose table year depends on the new moons around the winter solstice:
+  // days through both months of every 157th year, in both calendars.
+  struct Day {
+    int month, day;
+  };
+  constexpr Day kDays[] = {{11, 1}, {11, 15}, {11, 30}, {12, 1},
+                           {12, 8}, {12, 15}, {12, 22}, {12, 29}};
+  for (const auto model : {yaoyuan::CalendarModel::kPublished, yaoyuan::CalendarModel::kClassic}) {
+    for (int year = -999; year <= 9999; year += 157) {
+      for (const Day& d : kDays) {
+        Almanac almanac(model);
+        ASSERT_EQ(yaoyuan::GetLunar(almanac, year, d.month, d.day),
+                  yaoyuan::reference::GetLunar(year, d.month, d.day, model))
+            << year << "-" << d.month << "-" << d.day << " " << yaoyuan::CalendarModelName(model);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
