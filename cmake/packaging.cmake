@@ -63,6 +63,11 @@ if(YAOYUAN_GUI AND Qt6_FOUND)
     "libqt6svg6 (>= ${yaoyuan_qt})" "libqt6printsupport6 (>= ${yaoyuan_qt})"
     "libqt6core6 (>= ${yaoyuan_qt})" "fonts-wqy-microhei | fonts-noto-cjk")
 endif()
+# The toolkit's own Chinese (the buttons of dialogs, the file and print dialogs); without it
+# those stay English.
+if(YAOYUAN_GUI AND Qt6_FOUND)
+  set(CPACK_DEBIAN_YAOYUAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+endif()
 if(YAOYUAN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12's runtimes; the sanitizer build is for testing, but its package should still install.
   list(APPEND yaoyuan_deb_depends "libasan8 (>= ${yaoyuan_gcc})" "libubsan1 (>= ${yaoyuan_gcc})")

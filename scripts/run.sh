@@ -5,8 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAOYUAN_WERROR=ON >/dev/null
-cmake --build build/release -j "$(nproc)"
+# The configuration scripts/test.sh builds too; only the window itself is built here.
+# shellcheck source=scripts/fast_build.sh
+source scripts/fast_build.sh
+cmake -S . -B build/release "${fast[@]}" >/dev/null
+cmake --build build/release -j "$(nproc)" --target yaoyuan
 
 window=build/release/src/app/yaoyuan
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -9,17 +9,15 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
 
-# Built from scratch as quickly as it can be, so that a two-core machine runs all of this well
-# inside CI's time: merged units for the sources that share the large headers, debug
-# information of lines only (enough for a sanitizer's report), ccache when a run repeats.
-# The packaging-flags build of the matrix compiles one unit per source, as distributions do.
-fast=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAOYUAN_WERROR=ON -DYAOYUAN_UNITY=ON
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
-if command -v ccache >/dev/null; then fast+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+# shellcheck source=scripts/fast_build.sh
+source scripts/fast_build.sh
 
 cmake -S . -B build/release "${fast[@]}" >/dev/null
 cmake --build build/release -j "$jobs"
-cmake -S . -B build/asan "${fast[@]}" -DYAOYUAN_SANITIZE=ON -DYAOYUAN_BENCH=OFF >/dev/null
+# The sanitizers' build at -O1, as their manuals advise: a third less to compile than -O2, and
+# the checks are the same.
+cmake -S . -B build/asan "${fast[@]}" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+  -DYAOYUAN_SANITIZE=ON -DYAOYUAN_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
 
 # Headless Qt; a private runtime folder keeps Qt quiet.

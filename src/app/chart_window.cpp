@@ -49,6 +49,7 @@ ChartWindow::ChartWindow(QWidget* parent) : QGraphicsView(parent) {
   setScene(&scene_);
   setBackgroundBrush(form_->palette().window());
 
+  UseToolkitTexts(form_->Choices().script);
   menu_ = new QMenu(this);
   AddWindowMenu(*this);
   ShowTextsInScript();
@@ -92,7 +93,10 @@ void ChartWindow::SetChoices(const WindowChoices& choices) {
   SaveWindowChoices(settings, choices);
   const bool newScript = choices.script != form_->Choices().script;
   form_->SetChoices(choices);
-  if (newScript) ShowTextsInScript();
+  if (newScript) {
+    UseToolkitTexts(choices.script);
+    ShowTextsInScript();
+  }
 }
 
 QString ChartWindow::Text(std::string_view simplified) const {

@@ -71,7 +71,7 @@ void ShowAtWidth(QLabel* label, int width) {
 
 // The centre text, the reading line's words keyed to their frames' colours.
 QLabel* NewCentreLabel(QWidget* window, Place place, const ChartView& view) {
-  auto* label = static_cast<ChartLabel*>(NewLabel(window, place, {}, TextWrap::kAnywhere));
+  auto* label = static_cast<ChartLabel*>(NewLabel(window, place, {}, TextWrap::kBetweenWords));
   SetFontSize(label, layout::kCentrePointSize);
   SetFontColour(label, QPalette::WindowText, layout::kBlack);
   label->setText(FromUtf8(view.centre));

@@ -16,4 +16,11 @@ namespace yaoyuan {
 // kHans, its Traditional form in kHant.
 QString WindowText(std::string_view simplified, text::Script script);
 
+// The toolkit's own texts (the buttons 确定/取消 and 是/否 of dialogs and message boxes, the
+// file and print dialogs, an edit field's menu) in Chinese of `script`, from Qt's translations
+// (qtbase_zh_CN, qtbase_zh_TW in Qt's translations folder); where those are not installed the
+// toolkit keeps its English. Applies to what is made after the call. Returns whether the
+// translation was found. Call from the GUI thread, with the application made.
+bool UseToolkitTexts(text::Script script);
+
 }  // namespace yaoyuan

@@ -23,7 +23,32 @@ namespace {
 constexpr int kLabelFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs;
 
 int DrawFlags(TextWrap wrap) {
-  return wrap == TextWrap::kAnywhere ? kLabelFlags | Qt::TextWordWrap : kLabelFlags;
+  return wrap == TextWrap::kAnywhere || wrap == TextWrap::kBetweenWords
+             ? kLabelFlags | Qt::TextWordWrap
+             : kLabelFlags;
+}
+
+// Each line of the text that is wider than `width` and holds spaces, broken at the last space
+// before each place where it would overflow.
+QString BrokenBetweenWords(QString text, int width, const QFontMetrics& metrics) {
+  qsizetype lineStart = 0;
+  while (lineStart < text.size()) {
+    qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), lineStart);
+    if (lineEnd < 0) lineEnd = text.size();
+    // The line from lineStart; each space that a longer line would overflow at becomes a
+    // line feed, and the line goes on after it.
+    qsizetype space = -1;
+    for (qsizetype i = lineStart; i <= lineEnd; ++i) {
+      if (i < lineEnd && text[i] != QLatin1Char(' ')) continue;
+      if (space >= 0 && metrics.horizontalAdvance(text.mid(lineStart, i - lineStart)) > width) {
+        text[space] = QLatin1Char('\n');
+        lineStart = space + 1;
+      }
+      space = i;
+    }
+    lineStart = lineEnd + 1;
+  }
+  return text;
 }
 
 // The logical resolution every point size is meant at.
@@ -79,6 +104,7 @@ QString FromUtf8(std::string_view text) {
 }
 
 QString LaidOutText(const QString& text, TextWrap wrap, int width, const QFontMetrics& metrics) {
+  if (wrap == TextWrap::kBetweenWords) return BrokenBetweenWords(text, width, metrics);
   if (wrap != TextWrap::kBetweenNames) return text;
   QStringList lines;
   // A word wider than a line (the download address) is no name: it breaks after a "/"
@@ -169,7 +195,11 @@ void DrawTextItem(QPainter& painter, const QRect& rect, const TextItem& item, co
     painter.save();
     painter.setFont(font);
     painter.setPen(QPen(item.colour, painter.pen().widthF()));
-    DrawColouredText(painter, rect, DrawFlags(item.wrap), item.text, item.colours);
+    const QString text =
+        item.wrap == TextWrap::kBetweenWords
+            ? LaidOutText(item.text, item.wrap, rect.width(), QFontMetrics(font, painter.device()))
+            : item.text;
+    DrawColouredText(painter, rect, DrawFlags(item.wrap), text, item.colours);
     painter.restore();
     return;
   }
@@ -283,7 +313,7 @@ void PaintChart(QPainter& painter, const ChartScene& scene, const ChartDrawOptio
                                    : layout::kCentreRefreshPlace;
   Draw(painter,
        {centre, FromUtf8(scene.centre), layout::kCentrePointSize, ink, layout::kCentreWidth,
-        TextWrap::kAnywhere, KeyColours(scene.centre, scene.centreKeys)},
+        TextWrap::kBetweenWords, KeyColours(scene.centre, scene.centreKeys)},
        look.font);
   Draw(painter,
        {layout::kLegendPlace, FromUtf8(scene.legend), layout::kLegendPointSize, black,

@@ -60,6 +60,9 @@ enum class TextWrap {
   kNone,          // only at line feeds; the text takes its natural width
   kAnywhere,      // the toolkit's word wrap at a fixed width (Chinese breaks between glyphs)
   kBetweenNames,  // at a fixed width, only at the spaces between names
+  // At a fixed width: a line that holds spaces breaks only at them, so that no word ("大限酉
+  // (官禄)") is cut; a word wider than the width, or a line without spaces, as kAnywhere.
+  kBetweenWords,
 };
 
 // A part of a text drawn in a colour of its own: `length` UTF-16 units from `start`.
@@ -88,7 +91,9 @@ QColor ColourFromNumber(int number);
 QString FromUtf8(std::string_view text);
 
 // The text as drawn: for TextWrap::kBetweenNames, with line feeds put between names so that
-// no line is wider than `width` (a single name wider than that stays whole).
+// no line is wider than `width` (a single name wider than that stays whole); for
+// TextWrap::kBetweenWords, with the spaces where a line must break turned into line feeds
+// (the text keeps its length, so coloured parts keep their places).
 QString LaidOutText(const QString& text, TextWrap wrap, int width, const QFontMetrics& metrics);
 
 // The size a text takes in this font, as a label of the item's width sizes it.

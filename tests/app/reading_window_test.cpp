@@ -184,7 +184,7 @@ TEST(ReadingWindow, ColouredPartsKeepTheTextsLayout) {
       "2026年 丙午 虚岁37 大限丑(官禄) 小限申(兄弟) 流年午(男女)");
   const QFont font = FontForDevice(QApplication::font(), layout::kCentrePointSize,
                                    QImage(1, 1, QImage::Format_RGB32));
-  for (const TextWrap wrap : {TextWrap::kAnywhere, TextWrap::kNone}) {
+  for (const TextWrap wrap : {TextWrap::kAnywhere, TextWrap::kBetweenWords, TextWrap::kNone}) {
     TextItem plain;
     plain.text = text;
     plain.wrap = wrap;
@@ -204,6 +204,44 @@ TEST(ReadingWindow, ColouredPartsKeepTheTextsLayout) {
     red.colours = {{text.indexOf(QStringLiteral("大限")), 9, kDecadeFrameColour}};
     EXPECT_FALSE(draw(plain) == draw(red));
   }
+}
+
+// The centre text breaks a reading line only between its words: no word of it is cut across
+// two lines, none of its lines is wider than the centre (a word wider than that aside), and
+// a line that fits is left as it is.
+TEST(ReadingWindow, CentreLinesBreakOnlyBetweenWords) {
+  const QFont font = FontForDevice(QApplication::font(), layout::kCentrePointSize,
+                                   QImage(1, 1, QImage::Format_RGB32));
+  const QImage device(1, 1, QImage::Format_RGB32);
+  const QFontMetrics metrics(font, &device);
+  const QString fits = QString::fromUtf8("1990年7月1日10点 男");
+  const QString reading = QString::fromUtf8(
+      "2026年 丙午 虚岁37 大限酉(官禄) 小限午(命宫) 流年午(命宫)");
+  const int width = layout::kCentreWidth;
+  ASSERT_LE(metrics.horizontalAdvance(fits), width);
+  ASSERT_GT(metrics.horizontalAdvance(reading), width) << "the case needs a line that overflows";
+  const QString text = fits + QLatin1Char('\n') + reading;
+  const QString laidOut = LaidOutText(text, TextWrap::kBetweenWords, width, metrics);
+  ASSERT_EQ(laidOut.size(), text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (laidOut[i] != text[i]) {
+      EXPECT_EQ(text[i], QLatin1Char(' ')) << "changed at " << i;
+      EXPECT_EQ(laidOut[i], QLatin1Char('\n'));
+    }
+  }
+  const QStringList lines = laidOut.split(QLatin1Char('\n'));
+  ASSERT_GT(lines.size(), 2);
+  EXPECT_EQ(lines[0], fits);
+  QStringList words;
+  for (const QString& line : lines.mid(1)) {
+    EXPECT_TRUE(metrics.horizontalAdvance(line) <= width || !line.contains(QLatin1Char(' ')))
+        << S(line);
+    words << line.split(QLatin1Char(' '));
+  }
+  EXPECT_EQ(words, reading.split(QLatin1Char(' ')));
+  // A line without spaces is the toolkit's to wrap, as before.
+  const QString solid = QString(40, QChar(0x7D2B));
+  EXPECT_EQ(LaidOutText(solid, TextWrap::kBetweenWords, width, metrics), solid);
 }
 
 }  // namespace

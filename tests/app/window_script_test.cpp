@@ -10,10 +10,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -83,10 +86,12 @@ std::string FirstSimplifiedOnly(const QString& text) {
   return {};
 }
 
-// A text the window shows, and where: "QLabel: …", "title", "action 保存图片…".
+// A text the window shows, and where: "QLabel: …", "title", "action 保存图片…"; `toolkit`
+// for a text of the toolkit's own (its translation), not one the window writes.
 struct Shown {
   std::string where;
   QString text;
+  bool toolkit = false;
 };
 
 void AddActionTexts(const QList<QAction*>& actions, const std::string& where,
@@ -101,12 +106,17 @@ void AddActionTexts(const QList<QAction*>& actions, const std::string& where,
 
 // Every text of the widget and its descendants that a user can read: titles, tooltips,
 // label and button texts, menu entries, drop-down items, spinner texts, tabs, placeholders.
+// The toolkit's own texts are those of its file and print dialogs (but for their titles and
+// the file types offered, which the window gives) and the standard buttons of a button box.
 std::vector<Shown> ShownTexts(const QWidget& root) {
   std::vector<Shown> out;
   std::vector<const QWidget*> widgets{&root};
   for (const QWidget* w : root.findChildren<QWidget*>())
     widgets.push_back(w);
+  const bool toolkitDialog = qobject_cast<const QFileDialog*>(&root) != nullptr ||
+                             qobject_cast<const QPrintDialog*>(&root) != nullptr;
   for (const QWidget* w : widgets) {
+    const std::size_t first = out.size();
     const std::string kind = w->metaObject()->className();
     out.push_back({kind + " title", w->windowTitle()});
     out.push_back({kind + " tooltip", w->toolTip()});
@@ -134,6 +144,15 @@ std::vector<Shown> ShownTexts(const QWidget& root) {
       for (int i = 0; i < tabs->count(); ++i)
         out.push_back({kind + " tab", tabs->tabText(i)});
     }
+    bool toolkit = toolkitDialog && w != &root && w->objectName() != QLatin1String("fileTypeCombo");
+    if (const auto* box = qobject_cast<const QDialogButtonBox*>(w->parentWidget())) {
+      const auto* button = qobject_cast<const QAbstractButton*>(w);
+      toolkit = toolkit ||
+                (button != nullptr && box->standardButton(const_cast<QAbstractButton*>(button)) !=
+                                          QDialogButtonBox::NoButton);
+    }
+    for (std::size_t i = first; i < out.size(); ++i)
+      out[i].toolkit = toolkit;
   }
   return out;
 }
@@ -221,8 +240,10 @@ TEST(WindowScript, EveryDialogOfTheMenuIsInTheScriptChosen) {
     if (action->isSeparator() || action->text() == scriptEntry) continue;
     const std::vector<Shown> texts = TextsOfDialogsOpenedBy([action] { action->trigger(); });
     ExpectNoSimplifiedOnly(texts, S(action->text()));
-    // Every word is a reviewed word of the vocabulary: read back, no Traditional form is left.
+    // Every word the window writes is a reviewed word of the vocabulary: read back, no
+    // Traditional form is left. (The toolkit's texts are its translators' Traditional.)
     for (const Shown& shown : texts) {
+      if (shown.toolkit) continue;
       EXPECT_EQ(FirstTraditionalOnly(QString::fromStdString(text::ToHans(S(shown.text)))), "")
           << S(action->text()) << ": " << shown.where << " shows “" << S(shown.text)
           << "”, a word of which is not in the vocabulary";
@@ -292,6 +313,27 @@ TEST(WindowScript, RefusalsAndMessagesAreInTheScriptChosen) {
     window.SetChoices(InScript(text::Script::kHant));
     EXPECT_EQ(S(form.message->text()), shown);
   }
+}
+
+// The toolkit's buttons speak the script chosen too, from Qt's own translations (where they are
+// installed; scripts/setup.sh installs them).
+TEST(WindowScript, DialogButtonsAreTheToolkitsChineseInTheScriptChosen) {
+  ChartWindow window;
+  const struct {
+    text::Script script;
+    const char* ok;
+    const char* cancel;
+  } cases[] = {{text::Script::kHans, "确定", "取消"}, {text::Script::kHant, "確定", "取消"}};
+  for (const auto& c : cases) {
+    window.SetChoices(InScript(c.script));
+    if (!UseToolkitTexts(c.script)) GTEST_SKIP() << "Qt's Chinese translations are not installed";
+    LunarDialog dialog(2020, 1, 1, false, nullptr, c.script);
+    const auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(S(buttons->button(QDialogButtonBox::Ok)->text()), c.ok);
+    EXPECT_EQ(S(buttons->button(QDialogButtonBox::Cancel)->text()), c.cancel);
+  }
+  window.SetChoices(InScript(text::Script::kHans));
 }
 
 }  // namespace
