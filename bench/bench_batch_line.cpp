@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// One line of chart --batch as the tool makes it on one thread: the line read, the chart and
-// its view cast on the batch's almanac, and its JSON written into the one reused buffer. The
-// lines are random moments of 1900 … 2100, as bench/batch_jobs.sh makes them.
+// One line of chart --batch as the tool makes it on one thread: the line read, the chart cast
+// on the batch's almanac, and its JSON written into the one reused buffer. The lines are
+// random moments of 1900 … 2100, as bench/batch_jobs.sh makes them.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -33,22 +33,50 @@ std::vector<std::string> BatchLines(std::size_t count) {
 void BM_BatchLine(benchmark::State& state) {
   const std::vector<std::string> lines = BatchLines(4096);
   const yaoyuan::cli::BatchOptions options;
-  yaoyuan::Almanac almanac(options.calendar);
+  const yaoyuan::cli::BirthSetting setting(options.birth, options.calendar);
+  yaoyuan::cli::BatchLines batch(options, setting);
   std::string out;
-  std::size_t i = 0;
+  long number = 0;
   for (auto _ : state) {
     out.clear();
-    const yaoyuan::cli::BirthInput input =
-        yaoyuan::cli::ParseBatchLine(lines[i++ % lines.size()], options);
-    const yaoyuan::ChartView view =
-        yaoyuan::BuildChartView(almanac, input.year, input.month, input.day, input.hour, input.sex);
-    yaoyuan::cli::JsonWriter json(out);
-    yaoyuan::cli::WriteChartJson(json, input, view);
-    out += '\n';
+    batch.Write(lines[static_cast<std::size_t>(number) % lines.size()], false, number + 1, out);
+    ++number;
     benchmark::DoNotOptimize(out.data());
   }
 }
 BENCHMARK(BM_BatchLine)->Unit(benchmark::kMicrosecond);
+
+// The JSON alone of charts already cast, as a batch writes it (from the record) and as
+// chart --json writes it (from the view).
+void BM_BatchLineJson(benchmark::State& state) {
+  const bool fromView = state.range(0) != 0;
+  const yaoyuan::cli::BatchOptions options;
+  yaoyuan::Almanac almanac(options.calendar);
+  std::vector<yaoyuan::cli::BirthInput> inputs;
+  std::vector<yaoyuan::ChartView> views;
+  for (const std::string& line : BatchLines(256)) {
+    inputs.push_back(yaoyuan::cli::ParseBatchLine(line, options));
+    const yaoyuan::cli::BirthInput& input = inputs.back();
+    views.push_back(yaoyuan::BuildChartView(almanac, input.year, input.month, input.day, input.hour,
+                                            input.sex));
+  }
+  yaoyuan::cli::ChartJsonCache cache;
+  std::string out;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::size_t k = i++ % views.size();
+    out.clear();
+    yaoyuan::cli::JsonWriter json(out);
+    if (fromView) {
+      yaoyuan::cli::WriteChartJson(json, inputs[k], views[k]);
+    } else {
+      yaoyuan::cli::WriteChartJson(json, inputs[k], views[k].record, views[k].lunar,
+                                   views[k].centre, cache);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_BatchLineJson)->ArgName("view")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The view alone from a cold start (a fresh almanac), and on the batch's almanac.
 void BM_BuildChartViewModern(benchmark::State& state) {

@@ -23,8 +23,11 @@
 #include <vector>
 
 #include "astro/almanac.hpp"
+#include "chart/chart_text.hpp"
+#include "chart/yaoyuan.hpp"
 #include "cli/common.hpp"
 #include "cli/output.hpp"
+#include "ganzhi/birth_moment.hpp"
 
 namespace yaoyuan::cli {
 
@@ -168,9 +171,15 @@ void AsAsked(std::string& out, std::size_t start, const BatchOptions& options) {
   if (options.ascii) EscapeNonAscii(out, start);
 }
 
-// Appends the JSON line of one input line to `out`; false for a bad line.
-bool ChartLine(Almanac& almanac, const BatchOptions& options, const BirthSetting& setting,
-               std::string_view text, bool tooLong, long number, std::string& out) {
+}  // namespace
+
+BatchLines::BatchLines(const BatchOptions& options, const BirthSetting& setting)
+    : options_(options), setting_(setting), almanac_(options.calendar) {}
+
+// The chart is written straight from its record: what BuildChartView would make of it,
+// without the view.
+bool BatchLines::Write(std::string_view text, bool tooLong, long number, std::string& out) {
+  const BatchOptions& options = options_;
   JsonWriter json(out);
   const std::size_t start = out.size();
   try {
@@ -178,18 +187,22 @@ bool ChartLine(Almanac& almanac, const BatchOptions& options, const BirthSetting
       throw UsageError("the line is longer than " + std::to_string(kMaxBatchLine) + " bytes");
     }
     const BirthInput input = ParseBatchLine(text, options);
+    Almanac& almanac = almanac_;
     if (almanac.size() > kAlmanacLimit) almanac.clear();
-    if (!setting.plain() || input.minute >= 0) {
+    if (!setting_.plain() || input.minute >= 0) {
       const ResolvedBirth birth =
-          setting.Resolve(input.year, input.month, input.day, input.hourText);
-      const ChartView view = BuildChartView(almanac, birth.moment, input.sex, birth.caption);
+          setting_.Resolve(input.year, input.month, input.day, input.hourText);
+      const auto [chart, lunar] = NewYaoyuanAndLunar(almanac, birth.moment, input.sex);
       ChartJsonExtras extras;
       extras.birth = &birth;
-      WriteChartJson(json, input, view, extras);
+      WriteChartJson(json, input, chart, lunar, CentreText(birth.caption, input.sex, chart), json_,
+                     extras);
     } else {
-      const ChartView view =
-          BuildChartView(almanac, input.year, input.month, input.day, input.hour, input.sex);
-      WriteChartJson(json, input, view);
+      const auto [chart, lunar] =
+          NewYaoyuanAndLunar(almanac, input.year, input.month, input.day, input.hour, input.sex);
+      WriteChartJson(json, input, chart, lunar,
+                     CentreText(input.year, input.month, input.day, input.hour, input.sex, chart),
+                     json_);
     }
     out += '\n';
     AsAsked(out, start, options);
@@ -204,12 +217,16 @@ bool ChartLine(Almanac& almanac, const BatchOptions& options, const BirthSetting
   }
 }
 
+namespace {
+
 // Lines are handed to the threads in blocks of this many lines (or fewer, see kBlockBytes).
 constexpr std::size_t kBlockLines = 256;
 // A block holds at most about this many bytes of input.
 constexpr std::size_t kBlockBytes = 1 << 17;
 
-struct Block {
+// Each block on cache lines of its own: a worker appending to its block's output never
+// touches the line of a block another thread is using.
+struct alignas(64) Block {
   long firstLine = 0;
   std::string text;               // the lines' texts, one after the other
   std::vector<std::size_t> ends;  // end of each line's text in `text`
@@ -234,13 +251,13 @@ struct Block {
 
 // The batch on the calling thread alone, one reused output buffer.
 bool RunOnOneThread(LineReader& reader, const BatchOptions& options, const BirthSetting& setting) {
-  Almanac almanac(options.calendar);
+  BatchLines lines(options, setting);
   bool anyBad = false;
   std::string out;
   LineReader::Line line;
   for (long number = 1; reader.Next(line); ++number) {
     out.clear();
-    anyBad |= !ChartLine(almanac, options, setting, line.text, line.tooLong, number, out);
+    anyBad |= !lines.Write(line.text, line.tooLong, number, out);
     StandardOutput::Write(out);
   }
   return anyBad;
@@ -259,7 +276,7 @@ bool RunOnThreads(LineReader& reader, const BatchOptions& options, const BirthSe
   bool stopping = false;
 
   const auto work = [&]() {
-    Almanac almanac(options.calendar);
+    BatchLines lines(options, setting);
     for (;;) {
       Block* block = nullptr;
       {
@@ -274,8 +291,8 @@ bool RunOnThreads(LineReader& reader, const BatchOptions& options, const BirthSe
         for (std::size_t i = 0; i < block->ends.size(); ++i) {
           const std::string_view text(block->text.data() + start, block->ends[i] - start);
           start = block->ends[i];
-          block->anyBad |= !ChartLine(almanac, options, setting, text, block->tooLong[i],
-                                      block->firstLine + static_cast<long>(i), block->out);
+          block->anyBad |= !lines.Write(text, block->tooLong[i],
+                                        block->firstLine + static_cast<long>(i), block->out);
         }
       } catch (...) {
         block->failure = std::current_exception();

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "astro/almanac.hpp"
 #include "astro/calendar_model.hpp"
 #include "cli/birth_options.hpp"
 #include "cli/chart_output.hpp"
@@ -35,6 +36,24 @@ inline constexpr std::size_t kMaxBatchLine = 4096;
 // One batch line (no line end; a CR before it already removed): YEAR MONTH DAY HOUR[:MIN] [SEX]
 // separated by spaces or tabs. Throws UsageError naming the problem.
 BirthInput ParseBatchLine(std::string_view line, const BatchOptions& options);
+
+// The lines of a batch as one thread writes them: the almanac its charts are cast on and the
+// JSON writer's cache are kept from line to line. One thread at a time.
+class BatchLines {
+ public:
+  BatchLines(const BatchOptions& options, const BirthSetting& setting);
+  // Appends to `out` the JSON line (line end included) of the input line `text`, line `number`
+  // of the batch: the chart --json object of its moment, or the error object of a bad line
+  // (false). `tooLong`: the line was longer than kMaxBatchLine and `text` is empty. Throws
+  // what the setting throws for a reading it cannot resolve other than UsageError.
+  bool Write(std::string_view text, bool tooLong, long number, std::string& out);
+
+ private:
+  const BatchOptions& options_;
+  const BirthSetting& setting_;
+  Almanac almanac_;
+  ChartJsonCache json_;
+};
 
 // Reads `path` ("-" for standard input) in chunks, one moment a line, and prints for each line
 // the chart --json object on one line, or {"schema":…,"error":"…","line":N} for a bad line; the

@@ -2,6 +2,9 @@
 // A chart as the command-line tool prints it, shared by the commands that show charts.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -53,6 +56,40 @@ struct ChartJsonExtras {
 // Text is written in Simplified script; the caller turns the finished line into the script
 // asked for.
 void WriteChartJson(JsonWriter& json, const BirthInput& input, const ChartView& view,
+                    const ChartJsonExtras& extras = {});
+
+// What writing many charts' JSON keeps from one chart to the next (each batch thread has
+// one): the brightness of every name seen so far in each palace, and a scratch text. Results
+// do not depend on it. One thread at a time.
+class ChartJsonCache {
+ public:
+  // StarBrightness(field, name), remembered for names of up to 24 bytes.
+  std::string_view Brightness(std::size_t field, std::string_view name);
+  // A text reused from one entry to the next.
+  std::string& Scratch() { return scratch_; }
+
+ private:
+  static constexpr std::size_t kKeyWords = 3;  // names of up to 24 bytes are remembered
+  struct Entry {
+    std::array<std::uint64_t, kKeyWords> key{};  // the name's bytes
+    std::uint8_t size = 0;                       // the name's size + 1; 0 for an unused slot
+    std::array<std::uint8_t, 12> grade{};        // index into grades_ for each field
+  };
+  static constexpr std::size_t kSlots = 256;
+  static constexpr std::size_t kMaxUsed = kSlots / 2;
+  std::array<Entry, kSlots> entries_{};
+  std::size_t used_ = 0;
+  std::array<std::string_view, 4> grades_{};  // "" first, then each grade as it was met
+  std::size_t gradeCount_ = 1;
+  std::string scratch_;
+};
+
+// The chart's JSON from its record, the lunar date it was cast from and its centre text: the
+// bytes WriteChartJson writes for the view BuildChartView makes of the same chart, without
+// building the view's palace lists and texts (the palace lists are written from the record's
+// maps, with the marks G12Miao gives them). A batch writes every line through this.
+void WriteChartJson(JsonWriter& json, const BirthInput& input, const Yaoyuan& chart,
+                    const LunarDate& lunar, std::string_view centre, ChartJsonCache& cache,
                     const ChartJsonExtras& extras = {});
 
 // "boxes" of a chart: for each palace in square order (寅 卯 辰 巳 午 未 申 酉 戌 亥 子 丑, the

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/json_writer.hpp"
 
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 #include "text/utf8.hpp"
@@ -101,6 +103,113 @@ void EscapeNonAscii(std::string& text, std::size_t start) {
   text = std::move(out);
 }
 
+namespace {
+
+// The ASCII bytes that a JSON string holds as they are.
+constexpr std::array<bool, 0x80> kPlain = [] {
+  std::array<bool, 0x80> plain{};
+  for (std::size_t c = 0x20; c < plain.size(); ++c)
+    plain[c] = c != '"' && c != '\\';
+  return plain;
+}();
+
+// Writes `text` as a JSON string (quotes included) at `to`, which has room for
+// EscapedRoom(text.size()) bytes; returns the number of bytes written. Bytes that need no
+// escape (well-formed UTF-8 included) are copied as they are.
+std::size_t EscapeInto(char* to, std::string_view text) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  char* const begin = to;
+  const auto put = [&](std::string_view bytes) {
+    std::memcpy(to, bytes.data(), bytes.size());
+    to += bytes.size();
+  };
+  *to++ = '"';
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = byte(i);
+    if (c < 0x80) {
+      ++i;
+      if (kPlain[c]) {
+        *to++ = static_cast<char>(c);
+        continue;
+      }
+      switch (c) {
+        case '"':
+          put("\\\"");
+          break;
+        case '\\':
+          put("\\\\");
+          break;
+        case '\b':
+          put("\\b");
+          break;
+        case '\f':
+          put("\\f");
+          break;
+        case '\n':
+          put("\\n");
+          break;
+        case '\r':
+          put("\\r");
+          break;
+        case '\t':
+          put("\\t");
+          break;
+        default: {
+          const char escape[6] = {'\\', 'u', '0', '0', kHex[(c >> 4) & 0xF], kHex[c & 0xF]};
+          put(std::string_view(escape, sizeof escape));
+          break;
+        }
+      }
+      continue;
+    }
+    // Three-byte sequences whose second byte may be any continuation byte (U+1000 … U+CFFF
+    // and U+E000 … U+FFFF, the Chinese text among them) are checked here; the others by
+    // Utf8SequenceLength.
+    if (c >= 0xE1 && c <= 0xEF && c != 0xED && i + 2 < text.size() &&
+        (byte(i + 1) & 0xC0) == 0x80 && (byte(i + 2) & 0xC0) == 0x80) {
+      to[0] = text[i];
+      to[1] = text[i + 1];
+      to[2] = text[i + 2];
+      to += 3;
+      i += 3;
+      continue;
+    }
+    const std::size_t n = yaoyuan::text::Utf8SequenceLength(text, i);
+    if (n == 0) {
+      put("\xEF\xBF\xBD");  // U+FFFD for the ill-formed part
+      i += IllFormedLength(text, i);
+      continue;
+    }
+    put(text.substr(i, n));
+    i += n;
+  }
+  *to++ = '"';
+  return static_cast<std::size_t>(to - begin);
+}
+
+// The most bytes EscapeInto writes for a text of `size` bytes: a control character becomes a
+// six-byte escape, and the quotes.
+constexpr std::size_t EscapedRoom(std::size_t size) {
+  return 6 * size + 2;
+}
+
+}  // namespace
+
+void JsonWriter::Flush() {
+  out_.append(buffer_.data(), used_);
+  used_ = 0;
+}
+
+void JsonWriter::PutLong(std::string_view bytes) {
+  Flush();
+  out_.append(bytes);
+}
+
+void JsonWriter::Done() {
+  if (depth_ == 0) Flush();
+}
+
 void JsonWriter::Separate() {
   if (afterKey_) {
     afterKey_ = false;
@@ -110,42 +219,44 @@ void JsonWriter::Separate() {
   if (first_[depth_ - 1]) {
     first_[depth_ - 1] = false;
   } else {
-    out_ += ',';
+    Put(',');
   }
 }
 
 JsonWriter& JsonWriter::BeginObject() {
   Separate();
-  out_ += '{';
+  Put('{');
   if (depth_ < kMaxDepth) first_[depth_] = true;
   ++depth_;
   return *this;
 }
 
 JsonWriter& JsonWriter::EndObject() {
-  out_ += '}';
+  Put('}');
   if (depth_ > 0) --depth_;
+  Done();
   return *this;
 }
 
 JsonWriter& JsonWriter::BeginArray() {
   Separate();
-  out_ += '[';
+  Put('[');
   if (depth_ < kMaxDepth) first_[depth_] = true;
   ++depth_;
   return *this;
 }
 
 JsonWriter& JsonWriter::EndArray() {
-  out_ += ']';
+  Put(']');
   if (depth_ > 0) --depth_;
+  Done();
   return *this;
 }
 
 JsonWriter& JsonWriter::Key(std::string_view name) {
   Separate();
   Escaped(name);
-  out_ += ':';
+  Put(':');
   afterKey_ = true;
   return *this;
 }
@@ -153,96 +264,51 @@ JsonWriter& JsonWriter::Key(std::string_view name) {
 JsonWriter& JsonWriter::String(std::string_view text) {
   Separate();
   Escaped(text);
+  Done();
   return *this;
 }
 
 JsonWriter& JsonWriter::Int(std::int64_t value) {
   Separate();
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out_.append(digits, result.ptr);
+  constexpr std::size_t kDigits = 24;
+  char* to = Room(kDigits);
+  used_ += static_cast<std::size_t>(std::to_chars(to, to + kDigits, value).ptr - to);
+  Done();
   return *this;
 }
 
 JsonWriter& JsonWriter::Bool(bool value) {
   Separate();
-  out_ += value ? "true" : "false";
+  Put(value ? std::string_view("true") : std::string_view("false"));
+  Done();
   return *this;
 }
 
 JsonWriter& JsonWriter::Raw(std::string_view json) {
   Separate();
-  out_.append(json);
+  Put(json);
+  Done();
   return *this;
 }
 
 JsonWriter& JsonWriter::Null() {
   Separate();
-  out_ += "null";
+  Put("null");
+  Done();
   return *this;
 }
 
 void JsonWriter::Escaped(std::string_view text) {
-  out_ += '"';
-  std::size_t i = 0;
-  while (i < text.size()) {
-    // The run of bytes that need no escape (well-formed UTF-8 included) is copied whole.
-    std::size_t run = i;
-    while (run < text.size()) {
-      const auto c = static_cast<unsigned char>(text[run]);
-      if (c >= 0x80) {
-        const std::size_t n = yaoyuan::text::Utf8SequenceLength(text, run);
-        if (n == 0) break;
-        run += n;
-        continue;
-      }
-      if (c < 0x20 || c == '"' || c == '\\') break;
-      ++run;
-    }
-    out_.append(text.data() + i, run - i);
-    i = run;
-    if (i == text.size()) break;
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      switch (c) {
-        case '"':
-          out_ += "\\\"";
-          break;
-        case '\\':
-          out_ += "\\\\";
-          break;
-        case '\b':
-          out_ += "\\b";
-          break;
-        case '\f':
-          out_ += "\\f";
-          break;
-        case '\n':
-          out_ += "\\n";
-          break;
-        case '\r':
-          out_ += "\\r";
-          break;
-        case '\t':
-          out_ += "\\t";
-          break;
-        default:
-          AppendU16(out_, c);
-          break;
-      }
-      ++i;
-      continue;
-    }
-    const std::size_t n = yaoyuan::text::Utf8SequenceLength(text, i);
-    if (n == 0) {
-      out_ += "\xEF\xBF\xBD";  // U+FFFD
-      i += IllFormedLength(text, i);
-      continue;
-    }
-    out_.append(text.data() + i, n);
-    i += n;
+  const std::size_t room = EscapedRoom(text.size());
+  if (room <= buffer_.size()) {
+    used_ += EscapeInto(Room(room), text);
+    return;
   }
-  out_ += '"';
+  // A long text is escaped straight into the output.
+  Flush();
+  const std::size_t start = out_.size();
+  out_.resize(start + room);
+  out_.resize(start + EscapeInto(out_.data() + start, text));
 }
 
 }  // namespace yaoyuan::cli

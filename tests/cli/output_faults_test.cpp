@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -323,7 +324,7 @@ TEST(CliBatchJobs, JobsIsAPositiveCountAndOnlyForABatch) {
 // The writer against nlohmann::json's dump() of the same object, the bytes the chart's JSON
 // had before it was written directly.
 TEST(JsonWriter, WritesTheBytesOfNlohmannDump) {
-  const std::vector<std::string> texts = {
+  std::vector<std::string> texts = {
       "",
       "plain",
       "quote \" backslash \\ slash /",
@@ -334,6 +335,12 @@ TEST(JsonWriter, WritesTheBytesOfNlohmannDump) {
       "bad \xFF byte",
       "cut \xE5\x91",
   };
+  // Texts longer than the writer gathers at once, and documents longer than that.
+  std::string mixed;
+  for (int i = 0; i < 150; ++i)
+    mixed += "命宫 \"\\\n\x01\xFF";
+  const std::string longer[] = {std::string(5000, 'x'), mixed, std::string(1000, '\n')};
+  texts.insert(texts.end(), std::begin(longer), std::end(longer));
   for (const auto& text : texts) {
     nlohmann::ordered_json tree;
     tree["text"] = text;
