@@ -56,15 +56,15 @@ echo "== fuzz targets =="
 scripts/fuzz.sh 30 || status=1
 # No result may depend on the host's time zone: the release suite again under zones with
 # other offsets and rules (Shanghai kept summer time in 1986 … 1991, Lord Howe moves its
-# clocks by half an hour). The whole-range walk is left out of these runs: it is the slowest
-# test, and it runs once above; so are the layout check and the install tests, which read no
-# clock.
+# clocks by half an hour). Left out of these runs: the test programs of the core alone (label
+# core; the core reads no clock and no zone, which layers.CoreReadsNoClock checks), the
+# whole-range walk, the layout check and the install tests, which read no clock either.
 zones=(Asia/Shanghai America/New_York Europe/London Australia/Lord_Howe)
 # UTC too, unless the runs above already ran in it.
 if [ "$(date +%Z)" != UTC ]; then zones=(UTC "${zones[@]}"); fi
 for zone in "${zones[@]}"; do
   echo "== release build, TZ=$zone =="
   TZ=$zone ctest --test-dir build/release --output-on-failure -j "$jobs" \
-    -LE 'whole_range|style|install' || status=1
+    -LE 'whole_range|style|install|core' || status=1
 done
 exit $status

@@ -323,10 +323,10 @@ void LaidOutBoxes(JsonWriter& json, const Yaoyuan& chart, const ChartFields& fie
 // An entry of a palace list, with what the checks below need of it.
 struct PalaceEntry {
   const std::string* text = nullptr;
-  std::size_t map = 0;    // the map's place in ChartFields::Merged()
-  std::uint64_t key = 0;  // its bytes, when it has at most eight
-  bool letter = false;    // whether it holds an ASCII letter
-  bool bracket = false;   // whether it holds "("
+  std::size_t map = 0;        // the map's place in ChartFields::Merged()
+  ChartJsonCache::Key key{};  // ChartJsonCache::KeyOf its text
+  bool letter = false;        // whether it holds an ASCII letter
+  bool bracket = false;       // whether it holds "("
 };
 
 // The entries G12 field `field` merges from the record, in their order.
@@ -335,24 +335,23 @@ struct FieldEntries {
   std::size_t size = 0;
 };
 
-FieldEntries EntriesOf(const ChartFields& fields, std::size_t field) {
-  FieldEntries entries;
+void EntriesOf(const ChartFields& fields, std::size_t field, FieldEntries& entries) {
+  entries.size = 0;
   const auto maps = fields.Merged();
   for (std::size_t map = 0; map < maps.size(); ++map) {
     const std::string* value = (*maps[map])[field];
     if (value == nullptr) continue;
     PalaceEntry& entry = entries.entry[entries.size++];
+    entry = PalaceEntry{};
     entry.text = value;
     entry.map = map;
     for (std::size_t k = 0; k < value->size(); ++k) {
       const char c = (*value)[k];
       entry.letter |= (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
       entry.bracket |= c == '(';
-      if (k < sizeof entry.key)
-        entry.key |= std::uint64_t{static_cast<unsigned char>(c)} << (8 * k);
+      ChartJsonCache::AddToKey(entry.key, k, c);
     }
   }
-  return entries;
 }
 
 // Whether two entries are EqualFold: letter case is the only difference it forgives, so a text
@@ -361,7 +360,7 @@ bool SameFolded(const PalaceEntry& a, const PalaceEntry& b) {
   const std::size_t size = a.text->size();
   if (size != b.text->size()) return false;
   if (a.letter && b.letter) return EqualFold(*a.text, *b.text);
-  return size <= sizeof a.key ? a.key == b.key : *a.text == *b.text;
+  return size <= ChartJsonCache::kKeyWords * 8 ? a.key == b.key : *a.text == *b.text;
 }
 
 // Whether G12Miao marks these entries each on its own, with the mark StarBrightness names:
@@ -428,13 +427,11 @@ void WriteChartJson(JsonWriter& json, const BirthInput& input, const ChartView& 
       [&] { WriteBoxesJson(json, chart); }, view.centre, extras);
 }
 
-std::string_view ChartJsonCache::Brightness(std::size_t field, std::string_view name) {
+std::string_view ChartJsonCache::Brightness(std::size_t field, std::string_view name,
+                                            const Key& key) {
   if (name.size() > kKeyWords * sizeof(std::uint64_t) || field >= 12) {
     return StarBrightness(field, name);
   }
-  std::array<std::uint64_t, kKeyWords> key{};
-  for (std::size_t k = 0; k < name.size(); ++k)
-    key[k / 8] |= std::uint64_t{static_cast<unsigned char>(name[k])} << (8 * (k % 8));
   const auto size = static_cast<std::uint8_t>(name.size() + 1);
   const std::uint64_t mixed = key[0] ^ (key[1] * 31) ^ (key[2] * 131) ^ size;
   std::size_t slot = static_cast<std::size_t>((mixed * 0x9E3779B97F4A7C15ull) >> 56) % kSlots;
@@ -474,7 +471,7 @@ void WriteChartJson(JsonWriter& json, const BirthInput& input, const Yaoyuan& ch
   const auto palaces = [&] {
     std::array<FieldEntries, 12> lists;
     for (std::size_t i = 0; i < lists.size(); ++i) {
-      lists[i] = EntriesOf(fields, i);
+      EntriesOf(fields, i, lists[i]);
       if (!MarkedOnTheirOwn(lists[i])) {
         WritePalaces(json, chart.NewG12().G12Miao());
         return;
@@ -487,7 +484,7 @@ void WriteChartJson(JsonWriter& json, const BirthInput& input, const Yaoyuan& ch
       for (std::size_t k = 0; k < lists[i].size; ++k) {
         if (k > 0) json.Text(",");
         const PalaceEntry& entry = lists[i].entry[k];
-        const std::string_view grade = cache.Brightness(i, *entry.text);
+        const std::string_view grade = cache.Brightness(i, *entry.text, entry.key);
         grades[i][entry.map] = grade;
         if (grade.empty()) {
           json.Quoted(*entry.text);

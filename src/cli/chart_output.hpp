@@ -63,17 +63,35 @@ void WriteChartJson(JsonWriter& json, const BirthInput& input, const ChartView& 
 // do not depend on it. One thread at a time.
 class ChartJsonCache {
  public:
+  static constexpr std::size_t kKeyWords = 3;  // names of up to 24 bytes are remembered
+  // A name's bytes packed: byte k of the name in bits 8·(k mod 8) … of word k / 8.
+  using Key = std::array<std::uint64_t, kKeyWords>;
+  static void AddToKey(Key& key, std::size_t k, char byte) {
+    if (k < kKeyWords * 8) {
+      key[k / 8] |= std::uint64_t{static_cast<unsigned char>(byte)} << (8 * (k % 8));
+    }
+  }
+  static Key KeyOf(std::string_view name) {
+    Key key{};
+    for (std::size_t k = 0; k < name.size(); ++k)
+      AddToKey(key, k, name[k]);
+    return key;
+  }
+
   // StarBrightness(field, name), remembered for names of up to 24 bytes.
-  std::string_view Brightness(std::size_t field, std::string_view name);
+  std::string_view Brightness(std::size_t field, std::string_view name) {
+    return Brightness(field, name, KeyOf(name));
+  }
+  // The same for a name whose KeyOf is `key`.
+  std::string_view Brightness(std::size_t field, std::string_view name, const Key& key);
   // A text reused from one entry to the next.
   std::string& Scratch() { return scratch_; }
 
  private:
-  static constexpr std::size_t kKeyWords = 3;  // names of up to 24 bytes are remembered
   struct Entry {
-    std::array<std::uint64_t, kKeyWords> key{};  // the name's bytes
-    std::uint8_t size = 0;                       // the name's size + 1; 0 for an unused slot
-    std::array<std::uint8_t, 12> grade{};        // index into grades_ for each field
+    Key key{};                             // the name's bytes
+    std::uint8_t size = 0;                 // the name's size + 1; 0 for an unused slot
+    std::array<std::uint8_t, 12> grade{};  // index into grades_ for each field
   };
   static constexpr std::size_t kSlots = 256;
   static constexpr std::size_t kMaxUsed = kSlots / 2;
