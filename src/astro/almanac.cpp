@@ -50,9 +50,6 @@ double RefinementDrift(double year) {
 constexpr int kFirstBoundedYear = -1001;
 constexpr int kLastBoundedYear = 10000;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-bool Bounded(int tableYear) {
-  return tableYear >= kFirstBoundedYear && tableYear <= kLastBoundedYear;
-}
 
 std::int64_t TermKey(int year, int key) {
   return std::int64_t{year} * 32 + key;
@@ -63,7 +60,49 @@ std::int64_t TermKey(int year, int key) {
 namespace detail {
 
 double RoughTermTT(int year, int longitude) {
-  return SolarTermStartTT(year, longitude);
+  // Where the exact search starts (SolarTermStartTT): two steps from the first estimate on the
+  // Sun's low-accuracy apparent longitude (Meeus, ch. 25), written for speed. The sine and
+  // cosine of the mean anomaly are taken once and carried to the second step by the angle
+  // sum (the step is under 0.05 rad); the sines of 2M and 3M come from those of M; the
+  // nutation term, which moves by 10⁻⁵° over the step, is taken once; the divisions are
+  // multiplications by reciprocals. Each change moves the result by far less than a second.
+  constexpr double kPerCentury = 1 / 36525.0;
+  constexpr double kRadians = kPi / 180;
+  constexpr double kDaysPerDegree = 1 / 0.9856473;  // the Sun's mean motion
+  constexpr double kTurnsPerDegree = 1 / 360.0;
+  double jd = SolarTermFirstEstimate(year, longitude);
+  const double target = longitude == 0 ? 360 : longitude;
+  const double t0 = (jd - kJ2000) * kPerCentury;
+  const double nutation = 0.00569 + 0.00478 * std::sin((125.04 - 1934.136 * t0) * kRadians);
+  const double m0 = (357.52911 + 35999.05029 * t0 - 0.0001537 * t0 * t0) * kRadians;
+  const double s0 = std::sin(m0);
+  const double c0 = std::cos(m0);
+  double s = s0;
+  double c = c0;
+  for (int step = 0; step < 2; ++step) {
+    const double t = (jd - kJ2000) * kPerCentury;
+    if (step > 0) {
+      const double m = (357.52911 + 35999.05029 * t - 0.0001537 * t * t) * kRadians;
+      const double dm = m - m0;
+      const double dm2 = dm * dm;
+      const double sd = dm * (1 - dm2 * (1 / 6.0) * (1 - dm2 * (1 / 20.0)));
+      const double cd = 1 - dm2 * 0.5 * (1 - dm2 * (1 / 12.0));
+      s = s0 * cd + c0 * sd;
+      c = c0 * cd - s0 * sd;
+    }
+    const double meanLongitude = 280.46646 + 36000.76983 * t + 0.0003032 * t * t;
+    // C = c1 sin M + c2 sin 2M + c3 sin 3M, with sin 2M = 2 s c and sin 3M = s (3 − 4 s²).
+    const double centre = s * ((1.914602 - 0.004817 * t - 0.000014 * t * t) +
+                               (0.019993 - 0.000101 * t) * 2 * c + 0.000289 * (3 - 4 * s * s));
+    const double d = meanLongitude + centre - nutation - target;
+    // The signed difference in [−180, 180) degrees, as a time at the mean motion.
+    jd -= (d - 360 * std::floor(d * kTurnsPerDegree + 0.5)) * kDaysPerDegree;
+  }
+  return jd;
+}
+
+bool BoundedTableYear(int tableYear) {
+  return tableYear >= kFirstBoundedYear && tableYear <= kLastBoundedYear;
 }
 
 double TermErrorBound(int year) {
@@ -79,8 +118,20 @@ double MoonClosedFormErrorBound(int tableYear) {
 }  // namespace detail
 
 Bounds Almanac::ToBeijing(double lo, double hi) const {
-  return {TD2UT(lo + kBeijingOffset, false, model_) - kSlack,
-          TD2UT(hi + kBeijingOffset, false, model_) + kSlack};
+  return detail::BeijingBounds(lo, hi, model_);
+}
+
+Bounds detail::BeijingBounds(double lo, double hi, CalendarModel model) {
+  if (model == CalendarModel::kPublished) {
+    // The published ΔT has no jump and changes by under 0.2 s a day over the bounded years,
+    // so one reading at the middle serves both ends of a bound (at most 1.5 days wide) within
+    // kSlack.
+    const double deltaT = DeltaT((lo + hi) * 0.5 + kBeijingOffset, true, model) * (1 / 86400.0);
+    return {lo + kBeijingOffset - deltaT - kSlack, hi + kBeijingOffset - deltaT + kSlack};
+  }
+  // The classic table jumps at its seams: each end its own reading.
+  return {TD2UT(lo + kBeijingOffset, false, model) - kSlack,
+          TD2UT(hi + kBeijingOffset, false, model) + kSlack};
 }
 
 double DayStartOf(double v) {
@@ -91,7 +142,7 @@ double DayStartOf(double v) {
 Almanac::TermState& Almanac::TermEntry(int year, int key) {
   const auto [entry, inserted] = terms_.Find(TermKey(year, key));
   if (inserted) {
-    if (Bounded(year)) {
+    if (detail::BoundedTableYear(year)) {
       const int searchYear = key == 1 ? year : year + 1;
       const double rough = detail::RoughTermTT(searchYear, SolarTermLongitude(key));
       const double bound = detail::TermErrorBound(searchYear);
@@ -132,7 +183,8 @@ Almanac::MoonState& Almanac::MoonEntry(int year, int index) {
       lo += std::min(0.0, drift - bound);
       hi += std::max(0.0, drift + bound);
     }
-    entry.bounds = Bounded(year) ? ToBeijing(lo, hi) : Bounds{-kInfinity, kInfinity};
+    entry.bounds =
+        detail::BoundedTableYear(year) ? ToBeijing(lo, hi) : Bounds{-kInfinity, kInfinity};
   }
   return entry;
 }
@@ -147,7 +199,7 @@ bool Almanac::RefineMoon(int year, int index) {
   const bool refined = year > 3000;
   const double k = FirstLunation(year) + (index - 1);
   const double x = YearSelecting(k);
-  if (state.level == 0 && Bounded(year)) {
+  if (state.level == 0 && detail::BoundedTableYear(year)) {
     if (refined) {
       const double closed = CalcMoonS(x, 0) + RefinementDrift(x);
       const double bound = detail::MoonClosedFormErrorBound(year);

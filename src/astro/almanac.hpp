@@ -146,6 +146,12 @@ namespace detail {
 // The rough models the bounds rest on, and their error bounds (days); exposed for the tests
 // that check the bounds.
 double RoughTermTT(int year, int longitude);
+// Bounds of the Beijing time (UT+8) of a dynamical-time instant known to lie in [lo, hi] (a
+// few days apart at most), in a model's ΔT: what the almanac's bounds rest on.
+Bounds BeijingBounds(double lo, double hi, CalendarModel model);
+// Whether the bounds of the table year's instants are checked (tests); outside these years
+// the almanac computes every instant exactly from the start.
+bool BoundedTableYear(int tableYear);
 double TermErrorBound(int year);
 double MoonClosedFormErrorBound(int tableYear);
 }  // namespace detail

@@ -77,6 +77,7 @@ BranchMap GetSanTaiBaZuoMap(std::string_view monthPillar, int lunarDay) {
     baZuo = branch(rings::BranchNumber(baZuoStart[static_cast<std::size_t>(m)]) - steps);
   }
   BranchMap map;
+  map.reserve(2);
   map[sanTai] = text::kSanTai;
   map[baZuo] = text::kBaZuo;
   return map;
@@ -85,6 +86,7 @@ BranchMap GetSanTaiBaZuoMap(std::string_view monthPillar, int lunarDay) {
 BranchMap GetLongFengMap(std::string_view yearPillar) {
   const int n = YearBranchIndex(yearPillar);
   BranchMap map;
+  map.reserve(2);
   map[EntryOr(longChi, n)] = text::kLongChi;
   map[EntryOr(fengGe, n)] = text::kFengGe;
   return map;

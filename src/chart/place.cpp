@@ -20,6 +20,7 @@ StarMaps PlaceStars(std::string_view yearPillar, std::string_view monthPillar,
   std::tie(s.Sg, s.Sgmap) = GetShenGongMap(tianZhang, lunarDay);
   s.Tkmap = GetTianKuMap(yearPillar);
   // 天刑 first, then 天姚: were they ever on one branch, the later write would stand.
+  s.Txtymap.reserve(2);
   s.Txtymap[GetTianXingS(monthPillar)] = text::kTianXing;
   s.Txtymap[GetTianYaoS(monthPillar)] = text::kTianYao;
   s.Dxmap = GetDaXianMap(yearPillar, s.Mg, s.Sg, sex);

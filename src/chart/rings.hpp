@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "chart/g12.hpp"
@@ -43,20 +45,42 @@ constexpr int Mod12(int n) {
   return ((n % 12) + 12) % 12;
 }
 
+// Every branch is one three-byte character; its bytes packed into one number, the first byte
+// highest, so that a branch is found by comparing numbers.
+constexpr std::uint32_t PackedCharacter(std::string_view text, std::size_t at) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(text[at])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(text[at + 1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(text[at + 2]));
+}
+static_assert(std::all_of(kBranches.begin(), kBranches.end(),
+                          [](std::string_view branch) { return branch.size() == 3; }));
+inline constexpr std::array<std::uint32_t, 12> kPackedBranches = [] {
+  std::array<std::uint32_t, 12> packed{};
+  for (std::size_t i = 0; i < packed.size(); ++i)
+    packed[i] = PackedCharacter(kBranches[i], 0);
+  return packed;
+}();
+
 // The number of the first branch (in branch order) that occurs anywhere in text, or -1: the
-// branch GetZhiS finds.
+// branch GetZhiS finds. Every position of the text is tried, as a search of the text for each
+// branch would.
 inline int BranchIn(std::string_view text) {
-  for (std::size_t i = 0; i < kBranches.size(); ++i) {
-    if (text.find(kBranches[i]) != std::string_view::npos) return static_cast<int>(i);
+  unsigned found = 0;  // bit i: branch i occurs
+  for (std::size_t at = 0; at + 3 <= text.size(); ++at) {
+    const std::uint32_t c = PackedCharacter(text, at);
+    for (std::size_t i = 0; i < kPackedBranches.size(); ++i)
+      found |= (c == kPackedBranches[i] ? 1u : 0u) << i;
   }
-  return -1;
+  return found == 0 ? -1 : std::countr_zero(found);
 }
 
 // The number of a text that is one branch, or -1. (A branch holds no ASCII letter, so this
 // is also the Find of the rings, which ignores ASCII case.)
 inline int BranchNumber(std::string_view text) {
-  for (std::size_t i = 0; i < kBranches.size(); ++i) {
-    if (kBranches[i] == text) return static_cast<int>(i);
+  if (text.size() != 3) return -1;
+  const std::uint32_t c = PackedCharacter(text, 0);
+  for (std::size_t i = 0; i < kPackedBranches.size(); ++i) {
+    if (kPackedBranches[i] == c) return static_cast<int>(i);
   }
   return -1;
 }
@@ -81,9 +105,10 @@ BranchMap Around(int first, int step, const std::array<std::string_view, N>& nam
   for (std::size_t k = 0; k < N; ++k)
     byBranch[static_cast<std::size_t>(Mod12(first + step * static_cast<int>(k)))] = names[k];
   BranchMap map;
+  map.reserve(N);
   for (const int b : kBranchesInKeyOrder) {
     const std::string_view name = byBranch[static_cast<std::size_t>(b)];
-    if (!name.empty()) map.emplace_hint(map.end(), kBranches[static_cast<std::size_t>(b)], name);
+    if (!name.empty()) map.AppendInKeyOrder(kBranches[static_cast<std::size_t>(b)], name);
   }
   return map;
 }

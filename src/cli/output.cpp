@@ -32,21 +32,9 @@ class DescriptorBuffer : public std::streambuf {
 
   // Sends the buffer; false once a write has failed (what is left is dropped).
   bool Drain() {
-    const char* p = pbase();
-    const char* end = pptr();
-    while (error_ == 0 && p < end) {
-      const ssize_t n = ::write(fd_, p, static_cast<std::size_t>(end - p));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        error_ = errno;
-      } else if (n == 0) {
-        error_ = EIO;
-      } else {
-        p += n;
-      }
-    }
+    const bool sent = Send(pbase(), pptr());
     setp(buffer_, buffer_ + sizeof buffer_);
-    return error_ == 0;
+    return sent;
   }
 
  protected:
@@ -60,6 +48,12 @@ class DescriptorBuffer : public std::streambuf {
   }
 
   std::streamsize xsputn(const char* s, std::streamsize n) override {
+    // A text at least the buffer's size (a batch's block of lines) is sent as it stands,
+    // after what the buffer holds, without a copy.
+    if (n >= static_cast<std::streamsize>(sizeof buffer_)) {
+      if (!Drain() || !Send(s, s + n)) return 0;
+      return n;
+    }
     std::streamsize done = 0;
     while (done < n) {
       if (pptr() == epptr() && !Drain()) return done;
@@ -75,6 +69,22 @@ class DescriptorBuffer : public std::streambuf {
   int sync() override { return Drain() ? 0 : -1; }
 
  private:
+  // Writes the bytes from p to end; false once a write has failed.
+  bool Send(const char* p, const char* end) {
+    while (error_ == 0 && p < end) {
+      const ssize_t n = ::write(fd_, p, static_cast<std::size_t>(end - p));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        error_ = errno;
+      } else if (n == 0) {
+        error_ = EIO;
+      } else {
+        p += n;
+      }
+    }
+    return error_ == 0;
+  }
+
   int fd_;
   int error_ = 0;
   char buffer_[1 << 16];

@@ -5,10 +5,15 @@
 // thread at a time.
 #pragma once
 
+#include <algorithm>
 #include <array>
-#include <map>
+#include <cassert>
+#include <cstddef>
+#include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "text/names.hpp"
@@ -19,10 +24,107 @@ namespace yaoyuan {
 using TextList = std::vector<std::string>;
 
 // Branch map: key one branch character, value the name placed in that branch's palace.
-// One entry per key; a later write replaces an earlier one; iteration order means nothing.
-// A key that is not a branch (the empty text of a failed look-up) is allowed and ignored
-// by the palace merge.
-using BranchMap = std::map<std::string, std::string>;
+// One entry per key; a later write replaces an earlier one; iteration order means nothing
+// (entries come in their keys' byte order, as a std::map gives them). A key that is not a
+// branch (the empty text of a failed look-up) is allowed and ignored by the palace merge.
+//
+// The entries lie in one array sorted by key: a chart's maps hold at most a dozen entries,
+// so a map costs one allocation instead of one per name. Its interface is that part of
+// std::map<std::string, std::string> the chart uses, with the same meaning (emplace and the
+// initialiser list keep the first entry of a key, operator[] adds an empty value).
+class BranchMap {
+ public:
+  using key_type = std::string;
+  using mapped_type = std::string;
+  using value_type = std::pair<std::string, std::string>;
+  using size_type = std::size_t;
+  using iterator = std::vector<value_type>::iterator;
+  using const_iterator = std::vector<value_type>::const_iterator;
+
+  BranchMap() = default;
+  BranchMap(std::initializer_list<value_type> entries) {
+    entries_.reserve(entries.size());
+    for (const value_type& entry : entries)
+      emplace(entry.first, entry.second);
+  }
+
+  iterator begin() { return entries_.begin(); }
+  iterator end() { return entries_.end(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+  size_type size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  void clear() { entries_.clear(); }
+  // Room for n entries without another allocation.
+  void reserve(size_type n) { entries_.reserve(n); }
+
+  iterator find(std::string_view key) {
+    const iterator it = LowerBound(key);
+    return it != end() && it->first == key ? it : end();
+  }
+  const_iterator find(std::string_view key) const {
+    const const_iterator it = LowerBound(key);
+    return it != end() && it->first == key ? it : end();
+  }
+  size_type count(std::string_view key) const { return find(key) == end() ? 0 : 1; }
+
+  // The value of key; throws std::out_of_range when there is none.
+  std::string& at(std::string_view key) {
+    const iterator it = find(key);
+    if (it == end()) ThrowNoEntry();
+    return it->second;
+  }
+  const std::string& at(std::string_view key) const {
+    const const_iterator it = find(key);
+    if (it == end()) ThrowNoEntry();
+    return it->second;
+  }
+  // The value of key, added empty when there is none.
+  std::string& operator[](std::string_view key) {
+    iterator it = LowerBound(key);
+    if (it == end() || it->first != key) it = entries_.emplace(it, key, std::string());
+    return it->second;
+  }
+
+  // Adds (key, value) unless key has an entry; the entry of key, and whether it is new.
+  std::pair<iterator, bool> emplace(std::string_view key, std::string_view value) {
+    const iterator it = LowerBound(key);
+    if (it != end() && it->first == key) return {it, false};
+    return {entries_.emplace(it, key, value), true};
+  }
+  // emplace, without a search when the hint is end() and key follows every key held (a map
+  // built in key order).
+  iterator emplace_hint(const_iterator hint, std::string_view key, std::string_view value) {
+    if (hint == end() && (empty() || std::string_view(entries_.back().first) < key)) {
+      entries_.emplace_back(key, value);
+      return end() - 1;
+    }
+    return emplace(key, value).first;
+  }
+
+  // Appends (key, value) without a search; key must follow every key held (a map built in
+  // its keys' order).
+  void AppendInKeyOrder(std::string_view key, std::string_view value) {
+    assert(empty() || std::string_view(entries_.back().first) < key);
+    entries_.emplace_back(key, value);
+  }
+
+  friend bool operator==(const BranchMap&, const BranchMap&) = default;
+
+ private:
+  iterator LowerBound(std::string_view key) {
+    return std::lower_bound(entries_.begin(), entries_.end(), key, KeyLess);
+  }
+  const_iterator LowerBound(std::string_view key) const {
+    return std::lower_bound(entries_.begin(), entries_.end(), key, KeyLess);
+  }
+  static bool KeyLess(const value_type& entry, std::string_view key) {
+    return std::string_view(entry.first) < key;
+  }
+  [[noreturn]] static void ThrowNoEntry() { throw std::out_of_range("BranchMap::at: no such key"); }
+
+  std::vector<value_type> entries_;
+};
 
 // The ten heavenly stems 甲 … 癸 and the twelve earthly branches 子 … 亥, in their orders.
 using text::kBranches;

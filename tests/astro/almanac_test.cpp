@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 
 #include "astro/almanac.hpp"
 #include "astro/julian.hpp"
@@ -21,25 +22,30 @@ using yaoyuan::Almanac;
 using yaoyuan::Bounds;
 
 TEST(AlmanacBounds, SolarTermBoundsHoldForEveryYearAndTerm) {
-  // Every other table year the calendar can reach, every key: the exact term lies in its
-  // bounds with room to spare (the rough model's error changes slowly from year to year).
-  double worstShare = 0;
-  int worstYear = 0;
-  for (int year = -1001; year <= 10000; year += 2) {
-    Almanac almanac;
-    for (int key = 1; key <= 25; ++key) {
-      const Bounds b = almanac.TermBounds(year, key);
-      const double exact = almanac.Term(year, key);
-      ASSERT_LE(b.lo, exact) << "year " << year << " key " << key;
-      ASSERT_GE(b.hi, exact) << "year " << year << " key " << key;
-      const double share = std::fabs(exact - (b.lo + b.hi) / 2) / ((b.hi - b.lo) / 2);
-      if (share > worstShare) {
-        worstShare = share;
-        worstYear = year;
+  // Every other table year the calendar can reach (every third in the classic model, whose
+  // ΔT is read at both ends of a bound), every key: the exact term lies in its bounds with
+  // room to spare (the rough model's error changes slowly from year to year).
+  for (const auto& [model, stride] : {std::pair{yaoyuan::CalendarModel::kPublished, 2},
+                                      std::pair{yaoyuan::CalendarModel::kClassic, 3}}) {
+    double worstShare = 0;
+    int worstYear = 0;
+    for (int year = -1001; year <= 10000; year += stride) {
+      Almanac almanac(model);
+      for (int key = 1; key <= 25; ++key) {
+        const Bounds b = almanac.TermBounds(year, key);
+        const double exact = almanac.Term(year, key);
+        ASSERT_LE(b.lo, exact) << "year " << year << " key " << key;
+        ASSERT_GE(b.hi, exact) << "year " << year << " key " << key;
+        const double share = std::fabs(exact - (b.lo + b.hi) / 2) / ((b.hi - b.lo) / 2);
+        if (share > worstShare) {
+          worstShare = share;
+          worstYear = year;
+        }
       }
     }
+    EXPECT_LT(worstShare, 0.9) << "the bound is nearly reached in " << worstYear << " ("
+                               << yaoyuan::CalendarModelName(model) << ")";
   }
-  EXPECT_LT(worstShare, 0.9) << "the bound is nearly reached in " << worstYear;
 }
 
 TEST(AlmanacBounds, NewMoonBoundsHoldAtEveryLevel) {
@@ -93,6 +99,26 @@ TEST(AlmanacLunarDate, SameAsTheTableBasedDateOverWholeYearsAndRandomDays) {
         << d.year << "-" << d.month << "-" << d.day;
     EXPECT_EQ(yaoyuan::GetLunar(shared, d.year, d.month, d.day), reference)
         << d.year << "-" << d.month << "-" << d.day << " (shared almanac)";
+  }
+}
+
+TEST(AlmanacLunarDate, NovemberAndDecemberChooseTheirTableYearAsTheTablesDo) {
+  // The two months whose table year depends on the new moons around the winter solstice:
+  // days through both months of every 157th year, in both calendars.
+  struct Day {
+    int month, day;
+  };
+  constexpr Day kDays[] = {{11, 1}, {11, 15}, {11, 30}, {12, 1},
+                           {12, 8}, {12, 15}, {12, 22}, {12, 29}};
+  for (const auto model : {yaoyuan::CalendarModel::kPublished, yaoyuan::CalendarModel::kClassic}) {
+    for (int year = -999; year <= 9999; year += 157) {
+      for (const Day& d : kDays) {
+        Almanac almanac(model);
+        ASSERT_EQ(yaoyuan::GetLunar(almanac, year, d.month, d.day),
+                  yaoyuan::reference::GetLunar(year, d.month, d.day, model))
+            << year << "-" << d.month << "-" << d.day << " " << yaoyuan::CalendarModelName(model);
+      }
+    }
   }
 }
 

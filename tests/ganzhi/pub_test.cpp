@@ -3,8 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ganzhi/pub.hpp"
 
@@ -211,6 +217,71 @@ TEST(ArrX, EveryStartingStemFollowsTheCycle) {
           << "start " << kStemList[s] << " entry " << k;
     }
   }
+}
+
+// The branch map against std::map, the container whose meaning it keeps: random writes,
+// first-come insertions and clears over the branches, the empty key and a text that is no
+// branch, in every order; after each step both hold the same entries in the same order.
+TEST(BranchMap, BehavesAsAnOrderedMapOfTexts) {
+  std::vector<std::string> keys(kZiFirst.begin(), kZiFirst.end());
+  keys.insert(keys.end(), {"", "子丑", "a"});
+  const std::vector<std::string> values = {"紫微", "", "1,13,25,37,49,61,73,85", "天杖"};
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> pickKey(0, keys.size() - 1);
+  std::uniform_int_distribution<std::size_t> pickValue(0, values.size() - 1);
+  std::uniform_int_distribution<int> pickStep(0, 19);
+  yaoyuan::BranchMap map;
+  std::map<std::string, std::string> oracle;
+  for (int step = 0; step < 4000; ++step) {
+    const std::string& key = keys[pickKey(random)];
+    const std::string& value = values[pickValue(random)];
+    const int kind = pickStep(random);
+    if (kind == 0) {
+      map.clear();
+      oracle.clear();
+    } else if (kind < 8) {
+      map[key] = value;
+      oracle[key] = value;
+    } else if (kind < 14) {
+      const auto [it, inserted] = map.emplace(key, value);
+      const auto [want, wantInserted] = oracle.emplace(key, value);
+      EXPECT_EQ(inserted, wantInserted);
+      EXPECT_EQ(it->second, want->second);
+    } else if (kind < 17) {
+      map.emplace_hint(map.end(), key, value);
+      oracle.emplace_hint(oracle.end(), key, value);
+    } else {
+      EXPECT_EQ(map.count(key), oracle.count(key));
+      EXPECT_EQ(map.find(key) == map.end(), oracle.find(key) == oracle.end());
+      if (oracle.count(key) != 0) {
+        EXPECT_EQ(map.at(key), oracle.at(key));
+      }
+      std::string viaIndex = map[key];
+      EXPECT_EQ(viaIndex, oracle[key]);
+    }
+    ASSERT_TRUE(std::equal(
+        map.begin(), map.end(), oracle.begin(), oracle.end(),
+        [](const auto& a, const auto& b) { return a.first == b.first && a.second == b.second; }))
+        << "step " << step;
+    ASSERT_EQ(map.size(), oracle.size());
+    ASSERT_EQ(map.empty(), oracle.empty());
+  }
+}
+
+TEST(BranchMap, ListKeepsTheFirstEntryOfAKeyAndEqualityIgnoresOrderOfWriting) {
+  const yaoyuan::BranchMap listed{{"午", "龙池"}, {"子", "天哭"}, {"午", "鳳阁"}};
+  EXPECT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed.at("午"), "龙池");
+  EXPECT_EQ(listed.at("子"), "天哭");
+  yaoyuan::BranchMap written;
+  written["子"] = "天哭";
+  written["午"] = "鳳阁";
+  written["午"] = "龙池";
+  EXPECT_EQ(listed, written);
+  written["午"] = "鳳阁";
+  EXPECT_NE(listed, written);
+  EXPECT_THROW((void)listed.at("丑"), std::out_of_range);
+  EXPECT_THROW((void)listed.at(""), std::out_of_range);
 }
 
 }  // namespace
