@@ -28,8 +28,19 @@ set(yaoyuan_gcc 12)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   string(REGEX MATCH "^[0-9]+" yaoyuan_gcc "${CMAKE_CXX_COMPILER_VERSION}")
 endif()
+# The C library: 2.34 for the programs themselves; with the C++ runtime linked into
+# yaoyuan-cli, the runtime's archive uses what the build machine's glibc has (GCC 12 on
+# Debian 12: arc4random, _dl_find_object), so that version.
+set(yaoyuan_glibc 2.34)
+if(YAOYUAN_CLI_STATIC_RUNTIME)
+  execute_process(COMMAND getconf GNU_LIBC_VERSION OUTPUT_VARIABLE yaoyuan_build_glibc
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(yaoyuan_build_glibc MATCHES "([0-9]+\\.[0-9]+)" AND CMAKE_MATCH_1 VERSION_GREATER yaoyuan_glibc)
+    set(yaoyuan_glibc ${CMAKE_MATCH_1})
+  endif()
+endif()
 set(yaoyuan_deb_depends
-  "libc6 (>= 2.34)" "libstdc++6 (>= ${yaoyuan_gcc})" "libgcc-s1 (>= ${yaoyuan_gcc})")
+  "libc6 (>= ${yaoyuan_glibc})" "libstdc++6 (>= ${yaoyuan_gcc})" "libgcc-s1 (>= ${yaoyuan_gcc})")
 # The chart book is a SQLite database (book/sqlite_library.hpp loads the library).
 find_package(SQLite3 QUIET)
 if(SQLite3_FOUND)

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <string>
 
-#include <date/tz.h>
 #include <fmt/format.h>
 
 #include "astro/solar_time.hpp"
+#include "birth/tz_database.hpp"
 #include "birth/zone_access.hpp"
 #include "text/names.hpp"
 
@@ -427,36 +427,35 @@ Checked<ResolvedBirth> ResolveBirth(const BirthReading& reading, const BirthZone
   const std::int64_t local =
       (jdn - kUnixEpochJdn) * 86400 + std::int64_t{reading.hour} * 3600 + minute * 60;
 
-  if (const date::time_zone* tz = ZoneAccess::Zone(zone)) {
-    const date::local_seconds at{seconds{local}};
-    const date::local_info info = tz->get_info(at);
-    date::sys_info in_force = info.first;
-    if (info.result == date::local_info::nonexistent) {
-      const auto clock = [&](const date::sys_info& i) {
-        const std::int64_t s = (info.first.end.time_since_epoch() + i.offset).count();
+  if (const tz::Zone* tzZone = ZoneAccess::Zone(zone)) {
+    using Kind = tz::LocalPeriods::Kind;
+    const tz::LocalPeriods info = tz::TzDatabase().At(*tzZone, local);
+    const tz::Period* in_force = &info.first;
+    if (info.kind == Kind::kNonexistent) {
+      const auto clock = [&](const tz::Period& i) {
+        const std::int64_t s = info.first.end + i.offset;
         const std::int64_t ofDay = ((s % 86400) + 86400) % 86400;
         return fmt::format("{:02d}:{:02d}", ofDay / 3600, ofDay / 60 % 60);
       };
       return Fail<ResolvedBirth>(
           fmt::format("{} does not exist in {}: the clocks went from {} to {} (UTC{} to UTC{})",
                       TypedReading(reading), zone.name(), clock(info.first), clock(info.second),
-                      FormatUtcOffset(static_cast<int>(info.first.offset.count())),
-                      FormatUtcOffset(static_cast<int>(info.second.offset.count()))));
+                      FormatUtcOffset(info.first.offset), FormatUtcOffset(info.second.offset)));
     }
-    if (info.result == date::local_info::ambiguous) {
+    if (info.kind == Kind::kAmbiguous) {
       if (reading.fold == Fold::kNone) {
         return Fail<ResolvedBirth>(fmt::format(
             "{} happened twice in {}: at UTC{} ({}) and again at UTC{} ({}); pick one with "
             "--fold earlier or --fold later",
-            TypedReading(reading), zone.name(),
-            FormatUtcOffset(static_cast<int>(info.first.offset.count())), info.first.abbrev,
-            FormatUtcOffset(static_cast<int>(info.second.offset.count())), info.second.abbrev));
+            TypedReading(reading), zone.name(), FormatUtcOffset(info.first.offset),
+            info.first.abbreviation, FormatUtcOffset(info.second.offset),
+            info.second.abbreviation));
       }
-      if (reading.fold == Fold::kLater) in_force = info.second;
+      if (reading.fold == Fold::kLater) in_force = &info.second;
     }
-    b.offsetSeconds = static_cast<int>(in_force.offset.count());
-    b.daylightSaving = in_force.save != std::chrono::minutes{0};
-    b.abbreviation = in_force.abbrev;
+    b.offsetSeconds = in_force->offset;
+    b.daylightSaving = in_force->daylightSaving;
+    b.abbreviation = in_force->abbreviation;
   } else {
     b.offsetSeconds = ZoneAccess::FixedOffset(zone);
   }

@@ -4,7 +4,8 @@
 //
 // A reading is a civil reading of the zone the user names (Beijing civil time, UT + 8 h with
 // no daylight saving, when none is named), turned into an instant through the system's tz
-// database (date/tz over /usr/share/zoneinfo). The host's own time zone never matters.
+// database (date/tz over /usr/share/zoneinfo, through birth/tz_database.hpp). The host's own
+// time zone never matters.
 //
 // Which reading decides what (see ganzhi/birth_moment.hpp): the year and month pillars come
 // from the instant against the solar terms; the day pillar, the hour pillar and the lunar date
@@ -29,8 +30,8 @@
 #include "chart/chart_text.hpp"
 #include "ganzhi/birth_moment.hpp"
 
-namespace date {
-class time_zone;
+namespace yaoyuan::tz {
+class Zone;
 }
 
 namespace yaoyuan {
@@ -121,8 +122,8 @@ class BirthZone {
  private:
   friend struct ZoneAccess;
   std::string name_;
-  const date::time_zone* zone_ = nullptr;  // null for a fixed offset
-  int fixedOffset_ = 8 * 3600;             // seconds east, when zone_ is null
+  const tz::Zone* zone_ = nullptr;  // null for a fixed offset
+  int fixedOffset_ = 8 * 3600;      // seconds east, when zone_ is null
 };
 
 // The zone names of the tz database (zones and links), China's first, then the rest sorted:

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include <date/tz.h>
 #include <fmt/format.h>
 
 #include "birth/birth.hpp"
-#include "birth/zone_access.hpp"
+#include "birth/tz_database.hpp"
 
 namespace yaoyuan {
 
@@ -53,10 +52,11 @@ bool IsHostName(std::string_view name) {
 // Every name the database answers to (the system's database lists its links as zones).
 const std::vector<std::string>& AllNames() {
   static const std::vector<std::string> names = [] {
+    const tz::NameList list = tz::TzDatabase().Names();
+    if (!list.error.empty()) throw std::runtime_error(list.error);
     std::set<std::string> unique;
-    const date::tzdb& db = date::get_tzdb();
-    for (const date::time_zone& zone : db.zones) {
-      if (!IsHostName(zone.name())) unique.insert(std::string(zone.name()));
+    for (const std::string& name : list.names) {
+      if (!IsHostName(name)) unique.insert(name);
     }
     return std::vector<std::string>(unique.begin(), unique.end());
   }();
@@ -109,13 +109,11 @@ Checked<BirthZone> BirthZone::Find(std::string_view name) {
                                       "the zone (such as Asia/Shanghai) or an offset (+08:00)",
                                       name)};
   }
-  try {
+  if (const tz::Zone* found = tz::TzDatabase().Find(name)) {
     BirthZone zone;
-    zone.zone_ = date::locate_zone(std::string(name));
+    zone.zone_ = found;
     zone.name_ = std::string(name);
     return {zone, ""};
-  } catch (const std::runtime_error&) {
-    // Not in the database (or no database at all: the message says which).
   }
   std::string message = fmt::format("unknown time zone \"{}\"", name);
   const std::vector<std::string> close = CloseNames(name);

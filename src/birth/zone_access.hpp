@@ -7,7 +7,7 @@
 namespace yaoyuan {
 
 struct ZoneAccess {
-  static const date::time_zone* Zone(const BirthZone& z) { return z.zone_; }
+  static const tz::Zone* Zone(const BirthZone& z) { return z.zone_; }
   static int FixedOffset(const BirthZone& z) { return z.fixedOffset_; }
 };
 

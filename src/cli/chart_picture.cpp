@@ -4,60 +4,21 @@
 #include "cli/common.hpp"
 #include "cli/output.hpp"
 
-#ifdef YAOYUAN_PICTURE_MODULE_DIR
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include <array>
-#include <climits>
-#include <string_view>
-#include <vector>
-
+#ifdef YAOYUAN_PICTURE_MODULE
+#include "cli/modules/program_module.hpp"
 #include "cli/picture/picture_module.hpp"
 #endif
 
 namespace yaoyuan::cli {
 
-#ifdef YAOYUAN_PICTURE_MODULE_DIR
+#ifdef YAOYUAN_PICTURE_MODULE
 
 namespace {
 
-// The folder of the running program, from /proc/self/exe.
-std::string ProgramFolder() {
-  std::array<char, PATH_MAX> path{};
-  const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
-  if (n <= 0) return {};
-  const std::string_view exe(path.data(), static_cast<std::size_t>(n));
-  const std::size_t slash = exe.rfind('/');
-  return slash == std::string_view::npos ? std::string() : std::string(exe.substr(0, slash));
-}
-
-// The module, looked for beside the program (the build tree) and then where it is installed
-// relative to the program; never through the library search path, so that nothing in the
-// environment chooses the code that runs.
 PictureFunction LoadPictureFunction() {
-  const std::string folder = ProgramFolder();
-  if (folder.empty()) throw UsageError("cannot find the picture module: no program path");
-  const std::vector<std::string> candidates = {
-      folder + "/" + kPictureModuleName,
-      folder + "/" + YAOYUAN_PICTURE_MODULE_DIR + "/" + kPictureModuleName};
-  std::string why;
-  for (const std::string& candidate : candidates) {
-    if (access(candidate.c_str(), R_OK) != 0) continue;
-    // Kept loaded for the rest of the run: Qt does not unload cleanly.
-    void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-      const char* error = dlerror();
-      why = error != nullptr ? error : "it does not load";
-      continue;
-    }
-    if (void* function = dlsym(module, kPictureFunctionName)) {
-      return reinterpret_cast<PictureFunction>(function);
-    }
-    why = candidate + " has no " + kPictureFunctionName;
-  }
-  throw UsageError("cannot load the picture module " + QuoteArg(candidates.back()) +
-                   (why.empty() ? std::string(": it is not installed") : ": " + why));
+  const ModuleFunction found = FindModuleFunction(kPictureModuleName, kPictureFunctionName);
+  if (found.address == nullptr) throw UsageError(ModuleFailure("picture", found));
+  return reinterpret_cast<PictureFunction>(found.address);
 }
 
 }  // namespace

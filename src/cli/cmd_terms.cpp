@@ -31,10 +31,6 @@ std::string_view TermName(int key) {
   return key == 1 ? text::kSolarTerms.back() : text::kSolarTerms[static_cast<std::size_t>(key - 2)];
 }
 
-int LongitudeOfKey(int key) {
-  return 15 * key + 255 <= 360 ? 15 * key + 255 : 15 * key - 105;
-}
-
 struct TermsOptions {
   std::string year;
   bool json = false;
@@ -43,13 +39,16 @@ struct TermsOptions {
 
 void RunTerms(const TermsOptions& options) {
   const int year = ParseInt("YEAR", options.year, -999, 9999);
-  const SolarTermTable table = GetOneYearJQ(year - 1, options.shared.calendar);
+  // Keys 2 … 25 of the year before's table: the year's own terms (key 1 is not shown).
+  SolarTermTable table{};
+  for (int key = 2; key <= 25; ++key)
+    table[key] = SolarTermJD(year - 1, key, options.shared.calendar);
   if (options.json) {
     nlohmann::ordered_json terms = nlohmann::ordered_json::array();
     for (int key = 2; key <= 25; ++key) {
       terms.push_back({{"schema", kJsonSchema},
                        {"name", TermName(key)},
-                       {"longitude", LongitudeOfKey(key)},
+                       {"longitude", SolarTermLongitude(key)},
                        {"jd", table[key]},
                        {"time", FormatReading(JDE2Date(table[key]).Fields())}});
     }
@@ -58,7 +57,7 @@ void RunTerms(const TermsOptions& options) {
   }
   std::string out;
   for (int key = 2; key <= 25; ++key) {
-    out += fmt::format("{} {} {}\n", TermName(key), LongitudeOfKey(key),
+    out += fmt::format("{} {} {}\n", TermName(key), SolarTermLongitude(key),
                        FormatReading(JDE2Date(table[key]).Fields()));
   }
   std::cout << options.shared.Localize(out);

@@ -13,12 +13,11 @@
 
 namespace yaoyuan::cli {
 
-std::string QuoteArg(std::string_view text) {
-  constexpr std::size_t kMaxShown = 40;
+std::string QuoteArg(std::string_view text, std::size_t maxShown) {
   std::string out = "\"";
   std::size_t i = 0;
   std::size_t shown = 0;
-  while (i < text.size() && shown < kMaxShown) {
+  while (i < text.size() && shown < maxShown) {
     const std::size_t n = yaoyuan::text::Utf8SequenceLength(text, i);
     const auto c = static_cast<unsigned char>(text[i]);
     if (n == 0 || (n == 1 && (c < 0x20 || c == 0x7F))) {

@@ -48,8 +48,8 @@ std::string ParseSex(std::string_view text);
 std::string FormatReading(const CivilFields& fields);
 
 // Quotes an argument for an error message, escaping bytes that are not printable UTF-8 and
-// cutting very long texts.
-std::string QuoteArg(std::string_view text);
+// cutting texts longer than `maxShown` characters.
+std::string QuoteArg(std::string_view text, std::size_t maxShown = 40);
 
 // The subcommands.
 void AddPlaceCommand(CLI::App& app);

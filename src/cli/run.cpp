@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "birth/tz_database.hpp"
 #include "cli/common.hpp"
 #include "cli/completion.hpp"
 #include "cli/output.hpp"
@@ -142,6 +143,9 @@ int RunCli(int argc, char** argv) {
     PrintErrorLine(Localize(e.what()));
     return 2;
   } catch (const SystemFailure& e) {
+    PrintErrorLine(Localize(e.what()));
+    return 1;
+  } catch (const tz::Unavailable& e) {
     PrintErrorLine(Localize(e.what()));
     return 1;
   } catch (const ExitStatus& e) {

@@ -21,11 +21,16 @@ namespace yaoyuan::testing {
 
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input,
               const std::vector<std::string>& environment) {
+  return RunProgram(YAOYUAN_CLI, args, input, environment);
+}
+
+CliRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                  const std::string& input, const std::vector<std::string>& environment) {
   // A program that exits before it has read all of its input (one that refuses its arguments
   // at once) closes the pipe: the write then fails with EPIPE, handled below, instead of
   // killing the test with SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
-  std::vector<std::string> argv_storage{YAOYUAN_CLI};
+  std::vector<std::string> argv_storage{program};
   argv_storage.insert(argv_storage.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argv_storage)

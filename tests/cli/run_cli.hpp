@@ -18,6 +18,9 @@ struct CliRun {
 // inherited entry of the same name.
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "",
               const std::vector<std::string>& environment = {});
+// The same with another program (a copy of the tool placed elsewhere).
+CliRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                  const std::string& input = "", const std::vector<std::string>& environment = {});
 
 // Whether this yaoyuan-cli draws pictures (--png, --svg, --pdf): a build without the chart
 // window (YAOYUAN_GUI=OFF) refuses them, and tests of pictures skip there.

@@ -101,8 +101,16 @@ owner() {
 }
 root=$out/root
 dpkg-deb -x "$deb" "$root"
-for program in "$root"/usr/bin/*; do
-  found=$(ldd "$program" | awk '$2 == "=>" {print $1, $3}')
+# The programs' modules (loaded at run time, so no program names them) are in the package too.
+modules=()
+for module in yaoyuan-cli-zones.so $([ "$with_window" = 1 ] && echo yaoyuan-cli-picture.so); do
+  path=$(find "$root/usr/lib" -path "*/yaoyuan/$module" | head -n 1)
+  if [ -n "$path" ]; then modules+=("$path"); else fail "the package lacks the module $module"; fi
+done
+for program in "$root"/usr/bin/* "${modules[@]}"; do
+  # "libm.so.6 => /lib/…/libm.so.6 (…)", and the loader as "/lib64/ld-linux-x86-64.so.2 (…)".
+  found=$(ldd "$program" | awk '$2 == "=>" {print $1, $3}
+    $1 ~ /^\// {n = split($1, part, "/"); print part[n], $1}')
   for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     path=$(awk -v s="$soname" '$1 == s {print $2}' <<<"$found")
     if [[ $path != /* ]]; then
@@ -114,6 +122,16 @@ for program in "$root"/usr/bin/*; do
     fi
   done
 done
+
+# The C library at least as new as the newest of its symbol versions any of them uses.
+libc=$(sed -n 's/.*libc6 (>= \([0-9.]*\)).*/\1/p' <<<"$depends")
+newest=$(for f in "$root"/usr/bin/* "${modules[@]}"; do readelf --dyn-syms -W "$f"; done |
+  grep -o 'GLIBC_[0-9][0-9.]*' | sed 's/GLIBC_//' | sort -V | tail -n 1)
+if [ -z "$libc" ]; then
+  fail "Depends names no version of libc6"
+elif [ "$(printf '%s\n%s\n' "$newest" "$libc" | sort -V | tail -n 1)" != "$libc" ]; then
+  fail "the programs use symbols of glibc $newest, but Depends asks for libc6 (>= $libc)"
+fi
 
 if [ "$with_window" = 1 ]; then
   # Qt loads its platform plugin at run time, so no ldd shows it.

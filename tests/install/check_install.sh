@@ -36,6 +36,12 @@ else
   rc=$?
   [ $rc -eq 0 ] || fail "installed yaoyuan-cli --version exits $rc: $out"
   [[ $out == *"$version"* ]] || fail "installed yaoyuan-cli --version prints '$out', not version $version"
+  # A named zone through the installed time-zone module: New York kept UTC-4 in May 1990.
+  named=$("$cli" pillars 1990 5 17 23 --tz America/New_York 2>&1)
+  rc=$?
+  [ $rc -eq 0 ] || fail "installed yaoyuan-cli --tz America/New_York exits $rc: $named"
+  offset=$("$cli" pillars 1990 5 17 23 --tz -04:00 2>&1)
+  [ "$named" = "$offset" ] || fail "installed yaoyuan-cli gives '$named' in New York, '$offset' at UTC-4"
 fi
 
 # bin/ holds the programs and nothing else (no test or benchmark programs).

@@ -4,6 +4,7 @@
 #include "cli/picture/picture_module.hpp"
 
 #include <cstdio>
+#include <exception>
 #include <type_traits>
 
 #include <QGuiApplication>
@@ -34,8 +35,15 @@ extern "C" __attribute__((visibility("default"))) bool YaoyuanWriteChartPicture(
   QGuiApplication application(argc, argv);
   yaoyuan::UseChineseFont();
   const auto pictureFormat = static_cast<yaoyuan::PictureFormat>(format);
-  *why = yaoyuan::WriteChartFile(QString::fromUtf8(path), pictureFormat, *scene,
-                                 yaoyuan::ChartDrawOptions{}, scale);
+  // Nothing is thrown across to the program (it may run another copy of the C++ runtime).
+  try {
+    *why = yaoyuan::WriteChartFile(QString::fromUtf8(path), pictureFormat, *scene,
+                                   yaoyuan::ChartDrawOptions{}, scale);
+  } catch (const std::exception& e) {
+    *why = e.what();
+  } catch (...) {
+    *why = "the picture module failed";
+  }
   return why->empty();
 }
 
