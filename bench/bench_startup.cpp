@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A whole short run of the command-line tool, from the start of the process to its exit:
-// `yaoyuan-cli terms 2020` (the loader, the libraries' start, the command line, 25 solar terms
+// `yaoyuan-cli terms 2020` (the loader, the libraries' start, the command line, 24 solar terms
 // and their output), beside /bin/true, the least any program costs on the machine. Real time
 // is spawn to reaped exit; the counter cpu_ms is the process's own CPU time (user and system,
 // its loading by the kernel included), per run.
