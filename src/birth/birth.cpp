@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -429,8 +430,8 @@ Checked<ResolvedBirth> ResolveBirth(const BirthReading& reading, const BirthZone
 
   if (const tz::Zone* tzZone = ZoneAccess::Zone(zone)) {
     using Kind = tz::LocalPeriods::Kind;
-    const tz::LocalPeriods info = tz::TzDatabase().At(*tzZone, local);
-    const tz::Period* in_force = &info.first;
+    tz::LocalPeriods info = tz::TzDatabase().At(*tzZone, local);
+    tz::Period* in_force = &info.first;
     if (info.kind == Kind::kNonexistent) {
       const auto clock = [&](const tz::Period& i) {
         const std::int64_t s = info.first.end + i.offset;
@@ -455,7 +456,7 @@ Checked<ResolvedBirth> ResolveBirth(const BirthReading& reading, const BirthZone
     }
     b.offsetSeconds = in_force->offset;
     b.daylightSaving = in_force->daylightSaving;
-    b.abbreviation = in_force->abbreviation;
+    b.abbreviation = std::move(in_force->abbreviation);
   } else {
     b.offsetSeconds = ZoneAccess::FixedOffset(zone);
   }

@@ -3,6 +3,7 @@
 // source that includes it.
 #include <chrono>
 #include <exception>
+#include <utility>
 
 #include <date/tz.h>
 
@@ -32,7 +33,7 @@ class DateTz final : public Database {
   }
 
   LocalPeriods At(const Zone& zone, std::int64_t localSeconds) const noexcept override {
-    const date::local_info info =
+    date::local_info info =
         Of(zone).get_info(date::local_seconds{std::chrono::seconds{localSeconds}});
     LocalPeriods periods;
     periods.kind = info.result == date::local_info::nonexistent ? LocalPeriods::Kind::kNonexistent
