@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "astro/fast_series.hpp"
 
-// On processors with AVX2 the loops run four terms at a time; the loader picks the version once
-// (GCC function multi-versioning). ThreadSanitizer's runtime is not ready when the loader runs
-// the resolver, so its builds keep the one default version.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-#define YAOYUAN_SERIES_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define YAOYUAN_SERIES_CLONES
+#include "astro/cpu_features.hpp"
+
+// On processors with AVX2 the loops run four terms at a time: each is compiled twice, for the
+// baseline and for x86-64-v3, and the processor's level (as the C library found it) picks one.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define YAOYUAN_SERIES_V3 __attribute__((target("arch=x86-64-v3")))
 #endif
 
 namespace yaoyuan::series {
@@ -19,8 +18,12 @@ namespace yaoyuan::series {
 // (-ffp-contract=off) no product is fused into an addition: the results are the same bits.
 constexpr std::size_t kLanes = 4;
 
-YAOYUAN_SERIES_CLONES SumAndRate CosineSeries(const double* amplitude, const double* phase,
-                                              const double* frequency, std::size_t n, double t) {
+namespace {
+
+[[gnu::always_inline]] inline SumAndRate CosineSeriesLoop(const double* amplitude,
+                                                          const double* phase,
+                                                          const double* frequency, std::size_t n,
+                                                          double t) {
   double sum[kLanes] = {};
   double rate[kLanes] = {};
   std::size_t k = 0;
@@ -42,8 +45,9 @@ YAOYUAN_SERIES_CLONES SumAndRate CosineSeries(const double* amplitude, const dou
   return {(sum[0] + sum[1]) + (sum[2] + sum[3]), (rate[0] + rate[1]) + (rate[2] + rate[3])};
 }
 
-YAOYUAN_SERIES_CLONES double CosineSum(const double* amplitude, const double* phase,
-                                       const double* frequency, std::size_t n, double t) {
+[[gnu::always_inline]] inline double CosineSumLoop(const double* amplitude, const double* phase,
+                                                   const double* frequency, std::size_t n,
+                                                   double t) {
   double sum[kLanes] = {};
   std::size_t k = 0;
   for (; k + kLanes <= n; k += kLanes) {
@@ -60,6 +64,36 @@ YAOYUAN_SERIES_CLONES double CosineSum(const double* amplitude, const double* ph
     sum[l] += amplitude[k] * c;
   }
   return (sum[0] + sum[1]) + (sum[2] + sum[3]);
+}
+
+#ifdef YAOYUAN_SERIES_V3
+YAOYUAN_SERIES_V3 SumAndRate CosineSeriesV3(const double* amplitude, const double* phase,
+                                            const double* frequency, std::size_t n, double t) {
+  return CosineSeriesLoop(amplitude, phase, frequency, n, t);
+}
+
+YAOYUAN_SERIES_V3 double CosineSumV3(const double* amplitude, const double* phase,
+                                     const double* frequency, std::size_t n, double t) {
+  return CosineSumLoop(amplitude, phase, frequency, n, t);
+}
+#endif
+
+}  // namespace
+
+SumAndRate CosineSeries(const double* amplitude, const double* phase, const double* frequency,
+                        std::size_t n, double t) {
+#ifdef YAOYUAN_SERIES_V3
+  if (cpu::HasX86Level3()) return CosineSeriesV3(amplitude, phase, frequency, n, t);
+#endif
+  return CosineSeriesLoop(amplitude, phase, frequency, n, t);
+}
+
+double CosineSum(const double* amplitude, const double* phase, const double* frequency,
+                 std::size_t n, double t) {
+#ifdef YAOYUAN_SERIES_V3
+  if (cpu::HasX86Level3()) return CosineSumV3(amplitude, phase, frequency, n, t);
+#endif
+  return CosineSumLoop(amplitude, phase, frequency, n, t);
 }
 
 }  // namespace yaoyuan::series

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "astro/cpu_features.hpp"
 #include "astro/fast_series.hpp"
 #include "astro/julian.hpp"
 #include "astro/sun_tables.hpp"
@@ -63,15 +64,13 @@ constexpr double kLeadingNutation = 500;    // 0.05″ in the table's 0.0001″
 // runs on several terms at once (each cosine is the same arithmetic as alone); the sum then
 // runs term by term, so the result does not depend on how the cosines were computed.
 //
-// On processors with AVX the cosines go four at a time (the loader picks the version once);
-// AVX without FMA computes each of them exactly as SSE2 does. ThreadSanitizer builds keep the
-// one default version (its runtime is not ready when the loader runs the resolver).
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-#define YAOYUAN_AVX_CLONES __attribute__((target_clones("avx", "default")))
-#else
-#define YAOYUAN_AVX_CLONES
+// On processors with AVX the cosines go four at a time (the processor's level, as the C library
+// found it, picks the version); AVX without FMA computes each of them exactly as SSE2 does.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define YAOYUAN_AVX __attribute__((target("avx")))
 #endif
-YAOYUAN_AVX_CLONES double CosineSumInOrder(const double* terms, std::size_t count, double t) {
+[[gnu::always_inline]] inline double CosineSumInOrderLoop(const double* terms, std::size_t count,
+                                                          double t) {
   constexpr std::size_t kBlock = 64;
   double sum = 0;
   for (std::size_t first = 0; first < count; first += kBlock) {
@@ -100,6 +99,19 @@ YAOYUAN_AVX_CLONES double CosineSumInOrder(const double* terms, std::size_t coun
       sum += block[3 * j] * cosine[j];
   }
   return sum;
+}
+
+#ifdef YAOYUAN_AVX
+YAOYUAN_AVX double CosineSumInOrderAvx(const double* terms, std::size_t count, double t) {
+  return CosineSumInOrderLoop(terms, count, t);
+}
+#endif
+
+double CosineSumInOrder(const double* terms, std::size_t count, double t) {
+#ifdef YAOYUAN_AVX
+  if (cpu::HasAvx()) return CosineSumInOrderAvx(terms, count, t);
+#endif
+  return CosineSumInOrderLoop(terms, count, t);
 }
 
 // The threshold of the leading terms of each coordinate (0 L, 1 B, 2 R).
