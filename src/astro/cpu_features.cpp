@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "astro/cpu_features.hpp"
 
-#if defined(__x86_64__) && defined(__has_include)
+// glibc's header is C (it uses _Bool, which GCC's C++ accepts and clang's does not); only the
+// GCC builds pick their loops by it.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__has_include)
 #if __has_include(<sys/platform/x86.h>)
 #include <sys/platform/x86.h>
 #define YAOYUAN_GLIBC_CPU_FEATURES 1

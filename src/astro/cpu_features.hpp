@@ -2,7 +2,7 @@
 // What the processor runs, as the C library found out when the program started. No CPUID of
 // the program's own: in a virtual machine each one is a trip to the hypervisor, and the
 // compiler's own detection (its target clones) costs tens of microseconds at every start.
-// x86-64 with glibc only; elsewhere every answer is false.
+// x86-64 with glibc, compiled by GCC; elsewhere every answer is false.
 //
 // Threads: the functions may be called from several threads at once.
 #pragma once
