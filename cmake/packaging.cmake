@@ -79,35 +79,28 @@ if(YAOYUAN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 list(JOIN yaoyuan_deb_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 
-# The package's maintainer: whoever builds the package says who they are, as Debian's own tools
-# ask (DEBFULLNAME and DEBEMAIL), or else the identity git knows for the source tree.
-set(yaoyuan_maintainer "")
-if(DEFINED ENV{DEBEMAIL} AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
-  if(DEFINED ENV{DEBFULLNAME} AND NOT "$ENV{DEBFULLNAME}" STREQUAL "")
+# The package's maintainer: the project's own contact, named here once, so that no build
+# depends on who builds it (a fresh machine knows no git user). A packager who rebuilds it
+# says who they are as Debian's own tools ask (DEBFULLNAME and DEBEMAIL), or sets the cache
+# variable.
+set(yaoyuan_contact_name "Yaoyuan developers")
+set(yaoyuan_contact_address "maintainers@users.noreply.c-seed-3aa94fde.example")
+set(yaoyuan_maintainer "${yaoyuan_contact_name} <${yaoyuan_contact_address}>")
+# DEBEMAIL may hold the whole "Name <address>", as dch allows.
+if("$ENV{DEBEMAIL}" MATCHES "^[^<>]+ <[^<>]+>$")
+  set(yaoyuan_maintainer "$ENV{DEBEMAIL}")
+elseif(NOT "$ENV{DEBEMAIL}" STREQUAL "")
+  if(NOT "$ENV{DEBFULLNAME}" STREQUAL "")
     set(yaoyuan_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
   else()
-    set(yaoyuan_maintainer "Yaoyuan developers <$ENV{DEBEMAIL}>")
-  endif()
-else()
-  find_package(Git QUIET)
-  if(GIT_FOUND)
-    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} config user.name
-                    OUTPUT_VARIABLE yaoyuan_git_name OUTPUT_STRIP_TRAILING_WHITESPACE
-                    ERROR_QUIET)
-    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} config user.email
-                    OUTPUT_VARIABLE yaoyuan_git_email OUTPUT_STRIP_TRAILING_WHITESPACE
-                    ERROR_QUIET)
-    if(yaoyuan_git_name AND yaoyuan_git_email)
-      set(yaoyuan_maintainer "${yaoyuan_git_name} <${yaoyuan_git_email}>")
-    endif()
+    set(yaoyuan_maintainer "${yaoyuan_contact_name} <$ENV{DEBEMAIL}>")
   endif()
 endif()
 set(YAOYUAN_PACKAGE_MAINTAINER "${yaoyuan_maintainer}" CACHE STRING
-    "Maintainer of the Debian package, as \"Name <address>\" (default: DEBFULLNAME and DEBEMAIL, or git's user)")
-if(NOT YAOYUAN_PACKAGE_MAINTAINER)
-  message(WARNING "No package maintainer known: set DEBFULLNAME and DEBEMAIL, or "
-                  "YAOYUAN_PACKAGE_MAINTAINER, before building the Debian package")
-  set(YAOYUAN_PACKAGE_MAINTAINER "Yaoyuan developers")
+    "Maintainer of the Debian package, as \"Name <address>\" (default: DEBFULLNAME and DEBEMAIL, or the project's contact)")
+if(NOT YAOYUAN_PACKAGE_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+  message(FATAL_ERROR "the package's maintainer is \"Name <address>\", not "
+                      "\"${YAOYUAN_PACKAGE_MAINTAINER}\" (YAOYUAN_PACKAGE_MAINTAINER, DEBFULLNAME, DEBEMAIL)")
 endif()
 
 set(CPACK_PACKAGE_NAME "yaoyuan")
