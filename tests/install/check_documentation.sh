@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Installs the build into a temporary prefix and checks what documents the programs: the
 # licence and changelog, the manual pages (well-formed, naming every subcommand), the shell
-# completion (run as bash runs it) and the AppStream metainfo (appstreamcli validate).
+# completion (run as bash runs it), the JSON Schemas (real outputs validated against the
+# installed folder) and the AppStream metainfo (appstreamcli validate).
 set -uo pipefail
 cmake=$1 build=$2 source=$3 datadir=$4 mandir=$5 docdir=$6 zsh_dir=$7 appstream_id=$8
-with_window=$9
+with_window=$9 python=${10:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
 prefix=$(mktemp -d)
@@ -79,6 +80,17 @@ fi
 # Completion, installed where bash-completion and zsh look.
 bash "$here/check_completion.sh" "$cli" "$prefix/$datadir/bash-completion/completions/yaoyuan-cli" \
   "$prefix/$zsh_dir/_yaoyuan-cli" || status=1
+
+# The JSON Schemas, resolving their references from the folder they are installed in.
+schemas=$prefix/$datadir/yaoyuan/schema
+for f in "$source"/docs/schema/*.json; do
+  cmp -s "$f" "$schemas/${f##*/}" || fail "${f##*/} is not installed in $schemas"
+done
+if [ -n "$python" ]; then
+  "$python" "$here/check_schemas.py" "$cli" "$schemas"
+  rc=$?
+  [ $rc -eq 0 ] || [ $rc -eq 77 ] || fail "outputs do not validate against $schemas"
+fi
 
 # AppStream metainfo, with the window.
 metainfo=$prefix/$datadir/metainfo/$appstream_id.metainfo.xml
