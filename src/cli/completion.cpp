@@ -162,7 +162,7 @@ std::string SingleQuoted(std::string_view text) {
   return quoted;
 }
 
-// The bash commands that offer the values of `kind` for the word being typed ($cur).
+// The bash commands that offer the values `entry` takes for the word being typed ($cur).
 std::string BashOffer(const OptionEntry& entry) {
   switch (entry.value) {
     case ValueKind::kFile:
