@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Writes the manual page of yaoyuan-cli with help2man from the tool's own help: the top-level
-# help gives the synopsis and options, each subcommand's help a subsection of SUBCOMMANDS, so
-# a new subcommand or option is in the page without anyone editing it.
+# help gives the synopsis and options, each subcommand's help (and each of the book's
+# subcommands') a subsection of SUBCOMMANDS, set as roff paragraphs that fill whatever width
+# the page is read at, so a new subcommand or option is in the page without anyone editing it.
 #   cmake -DCLI=path/to/yaoyuan-cli -DHELP2MAN=path/to/help2man -DINCLUDE=yaoyuan-cli.h2m
 #         -DOUTPUT=yaoyuan-cli.1 -DSOURCE="Yaoyuan 0.1.0" -P cli_man_page.cmake
 foreach(variable CLI HELP2MAN INCLUDE OUTPUT SOURCE)
@@ -19,27 +20,102 @@ function(run_help out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# Help text set as it stands in roff: backslashes doubled, a line that starts with a dot or a
-# quote protected.
+# Text set in roff: backslashes doubled, a line that starts with a dot or a quote protected.
 function(roff_literal out text)
   string(REPLACE "\\" "\\e" text "${text}")
   string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# An entry's head: its first word (the option or positional) bold, its minus signs as such.
+function(roff_head out head)
+  roff_literal(head "${head}")
+  string(REPLACE "-" "\\-" head "${head}")
+  string(REGEX REPLACE "^([^ ]+)" "\\\\fB\\1\\\\fR" head "${head}")
+  set(${out} "${head}" PARENT_SCOPE)
+endfunction()
+
+# The help of one subcommand as a subsection: its text filled to the reader's width, each
+# option and positional a tagged paragraph. CLI11 sets an entry's name in the columns 2 … 29
+# and its description from column 30 (on the next line when the name is longer).
+# Each line is a list item; the help's semicolons and brackets are kept out of the list's way.
+string(ASCII 1 semicolon)
+string(ASCII 2 open)
+string(ASCII 3 close)
+function(roff_help out help)
+  string(REPLACE ";" "${semicolon}" help "${help}")
+  string(REPLACE "[" "${open}" help "${help}")
+  string(REPLACE "]" "${close}" help "${help}")
+  string(REPLACE "\n" ";" lines "${help}")
+  set(roff "")
+  set(first TRUE)
+  foreach(line IN LISTS lines)
+    string(REPLACE "${semicolon}" ";" line "${line}")
+    string(REPLACE "${open}" "[" line "${line}")
+    string(REPLACE "${close}" "]" line "${line}")
+    if(line STREQUAL "")
+      continue()
+    elseif(first)
+      roff_literal(text "${line}")
+      string(APPEND roff "${text}\n")
+      set(first FALSE)
+    elseif(line MATCHES "^                              ")
+      string(STRIP "${line}" text)
+      roff_literal(text "${text}")
+      string(APPEND roff "${text}\n")
+    elseif(line MATCHES "^  [^ ]")
+      string(LENGTH "${line}" length)
+      if(length GREATER 30)
+        string(SUBSTRING "${line}" 2 28 head)
+        string(SUBSTRING "${line}" 30 -1 text)
+      else()
+        set(head "${line}")
+        set(text "")
+      endif()
+      string(STRIP "${head}" head)
+      roff_head(head "${head}")
+      roff_literal(text "${text}")
+      string(APPEND roff ".TP\n${head}\n")
+      if(NOT text STREQUAL "")
+        string(APPEND roff "${text}\n")
+      endif()
+    else()
+      roff_literal(text "${line}")
+      string(APPEND roff ".PP\n${text}\n")
+    endif()
+  endforeach()
+  set(${out} "${roff}" PARENT_SCOPE)
+endfunction()
+
+# The subsections of the subcommands a help lists, and of theirs (book add, book list …).
+function(subcommand_sections out words listing)
+  string(REGEX MATCH "\nSubcommands:\n.*" listing "${listing}")
+  string(REGEX MATCHALL "\n  [a-z][a-z0-9-]*" names "${listing}")
+  set(sections "")
+  foreach(name IN LISTS names)
+    string(STRIP "${name}" name)
+    set(command ${words} ${name})
+    list(JOIN command " " title)
+    run_help(help ${command})
+    roff_help(roff "${help}")
+    if(title MATCHES " ")
+      set(title "\"${title}\"")
+    endif()
+    string(APPEND sections ".SS ${title}\n${roff}")
+    if(help MATCHES "\nSubcommands:\n")
+      subcommand_sections(deeper "${command}" "${help}")
+      string(APPEND sections "${deeper}")
+    endif()
+  endforeach()
+  set(${out} "${sections}" PARENT_SCOPE)
+endfunction()
+
 run_help(top)
-string(REGEX MATCH "\nSubcommands:\n.*" listing "${top}")
-string(REGEX MATCHALL "\n  [a-z][a-z0-9-]*" names "${listing}")
-if(NOT names)
+subcommand_sections(sections "" "${top}")
+if(sections STREQUAL "")
   message(FATAL_ERROR "'${CLI} --help' lists no subcommands")
 endif()
-set(section "[SUBCOMMANDS]\n")
-foreach(name IN LISTS names)
-  string(STRIP "${name}" name)
-  run_help(help ${name})
-  roff_literal(help "${help}")
-  string(APPEND section ".SS ${name}\n.nf\n${help}.fi\n")
-endforeach()
+set(section "[SUBCOMMANDS]\n${sections}")
 
 file(READ "${INCLUDE}" written)
 get_filename_component(folder "${OUTPUT}" DIRECTORY)

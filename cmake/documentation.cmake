@@ -15,6 +15,13 @@ set(yaoyuan_doc ${PROJECT_BINARY_DIR}/doc)
 set(YAOYUAN_APPSTREAM_ID "org.yaoyuan.yaoyuan")
 file(MAKE_DIRECTORY ${yaoyuan_doc})
 
+# The JSON Schemas of the tool's outputs, which refer to each other by file name, so that they
+# resolve from this folder as from docs/schema/.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/schema/ DESTINATION ${CMAKE_INSTALL_DATADIR}/yaoyuan/schema
+        FILES_MATCHING PATTERN "*.json")
+# What each subcommand prints, which the manual page refers to.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/cli.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 # Completion: bash looks a command's script up by the command's name, zsh by "_" and the name.
 add_custom_command(OUTPUT ${yaoyuan_doc}/yaoyuan-cli.bash ${yaoyuan_doc}/_yaoyuan-cli
   COMMAND sh -c "\"$1\" --completion bash > \"$2\" && \"$1\" --completion zsh > \"$3\""

@@ -9,6 +9,9 @@
 #   dpkg   g++ with the flags Debian's packaging gives (dpkg-buildflags: -O2, fortify,
 #          stack protector, format security, relro), CMake's None type as debhelper uses;
 #          everything, and the package and lintian tests over what these flags make
+#   clang-asan  clang 14 with ASan + UBSan at -O1, as scripts/test.sh's sanitizer build is
+#          with CXX=clang++-14: compiled only (the g++ sanitizer build runs the tests), so
+#          that the warnings of clang at that level cannot come back
 # Lean on purpose, so that CI stays well inside its time on a two-core machine: the benchmarks
 # are left out (the main builds compile them), and so are the tests that do not depend on the
 # compiler or its flags (the layout check, label style; the install tests, label install,
@@ -17,7 +20,7 @@
 # as distributions do, which also shows a source that misses an include of its own. ccache,
 # when installed, keeps a repeated run cheap. Called by scripts/test.sh, which sets up the
 # test environment.
-# Usage: scripts/build_matrix.sh [NAME...]   (default: all three)
+# Usage: scripts/build_matrix.sh [NAME...]   (default: all four)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,18 +38,22 @@ configure() {
     clang)
       CC=clang-14 CXX=clang++-14 cmake -S . -B "build/matrix-$name" "${common[@]}" \
         -DCMAKE_BUILD_TYPE=Release -DYAOYUAN_UNITY=ON >/dev/null ;;
+    clang-asan)
+      CC=clang-14 CXX=clang++-14 cmake -S . -B "build/matrix-$name" "${common[@]}" \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+        -DYAOYUAN_SANITIZE=ON -DYAOYUAN_UNITY=ON >/dev/null ;;
     dpkg)
       CC=gcc CXX=g++ CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
         LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
         cmake -S . -B "build/matrix-$name" "${common[@]}" -DCMAKE_BUILD_TYPE=None >/dev/null ;;
     *)
-      echo "build_matrix: unknown build '$name' (gcc, clang, dpkg)" >&2
+      echo "build_matrix: unknown build '$name' (gcc, clang, dpkg, clang-asan)" >&2
       return 2 ;;
   esac
 }
 
 names=("$@")
-if [ ${#names[@]} -eq 0 ]; then names=(gcc clang dpkg); fi
+if [ ${#names[@]} -eq 0 ]; then names=(gcc clang dpkg clang-asan); fi
 status=0
 built=()
 for name in "${names[@]}"; do
@@ -58,6 +65,7 @@ for name in "${names[@]}"; do
     status=1
     continue
   fi
+  if [ "$name" = clang-asan ]; then continue; fi
   left_out='whole_range|style|install'
   if [ "$name" = dpkg ]; then left_out='whole_range|style'; fi
   ctest --test-dir "build/matrix-$name" --output-on-failure -j "$jobs" -LE "$left_out" || status=1

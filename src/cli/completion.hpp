@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Shell completion for yaoyuan-cli, written from the tool's own option tables: every
 // subcommand and option the tool has is offered, and nothing it lacks, however the options
-// change. An option's value is completed from its type name: "a|b|c" offers a, b and c,
-// "FILE" a file name, "SEX" 男 and 女; any other value is left to the user.
+// change, down to the subcommands of subcommands (book add …). The value of an option or a
+// positional is completed from its type name: "a|b|c" offers a, b and c, "FILE" a file name,
+// "SEX" 男 and 女, "ZONE" the zone names of the system's tz database; any other value is left
+// to the user.
 #pragma once
 
 #include <string>

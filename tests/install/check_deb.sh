@@ -78,7 +78,8 @@ names_package() { [[ $names == *" $1 "* ]]; }
 
 files=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 has_file() { grep -qxF "./usr/$1" <<<"$files"; }
-expected=(bin/yaoyuan-cli share/doc/yaoyuan/copyright share/doc/yaoyuan/changelog.gz)
+expected=(bin/yaoyuan-cli share/doc/yaoyuan/copyright share/doc/yaoyuan/changelog.gz
+  share/yaoyuan/schema/chart.json share/yaoyuan/schema/birth.json)
 if [ "$with_window" = 1 ]; then
   expected+=(bin/yaoyuan share/applications/yaoyuan.desktop
     share/icons/hicolor/scalable/apps/yaoyuan.svg)

@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Installs the build into a temporary prefix and checks what documents the programs: the
 # licence and changelog, the manual pages (well-formed, naming every subcommand), the shell
-# completion (run as bash runs it) and the AppStream metainfo (appstreamcli validate).
+# completion (run as bash runs it), the JSON Schemas (real outputs validated against the
+# installed folder) and the AppStream metainfo (appstreamcli validate).
 set -uo pipefail
 cmake=$1 build=$2 source=$3 datadir=$4 mandir=$5 docdir=$6 zsh_dir=$7 appstream_id=$8
-with_window=$9
+with_window=$9 python=${10:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
 prefix=$(mktemp -d)
@@ -60,25 +61,74 @@ for page in "${pages[@]}"; do
     warnings=$(zcat "$file" | LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z 2>&1)
     [ -z "$warnings" ] || fail "groff warns about $page(1): $warnings"
   fi
-  zcat "$file" | grep -q '^\.TH ' || fail "$page(1) has no title line"
+  # (grep reads from a variable: one that stops at its first match would make zcat fail.)
+  source_text=$(zcat "$file")
+  grep -q '^\.TH ' <<<"$source_text" || fail "$page(1) has no title line"
+  # Read in an 80-column terminal, no line is wider (a CJK character takes two columns).
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$file" 2>/dev/null) ||
+    text=$(zcat "$file" | LC_ALL=C.UTF-8 groff -k -man -Tutf8 -rLL=80n -P-cbou 2>/dev/null)
+  # (wc -L counts the columns a terminal gives each character.)
+  if [ "$(LC_ALL=C.UTF-8 wc -L <<<"$text")" -gt 80 ]; then
+    while IFS= read -r line; do
+      [ "$(LC_ALL=C.UTF-8 wc -L <<<"$line")" -le 80 ] || fail "$page(1) has a line over 80 columns: $line"
+    done <<<"$text"
+  fi
+  # Every file it names is installed: a path below the prefix (share/yaoyuan/schema/, or
+  # /usr/share/... as the Debian package has it) is in this install; one of the source tree
+  # (docs/..., src/...) never is.
+  for path in $(grep -oE '(^|[ (])(/[A-Za-z0-9_.+-]+)+/?|(^|[ (])(docs|src|tests|share|lib|bin)/[A-Za-z0-9_./+-]*' \
+    <<<"$text" | sed 's/^[ (]//; s/[.,;)]*$//' | sort -u); do
+    relative=${path#/usr/local/}
+    relative=${relative#/usr/}
+    if [[ $relative == /* ]]; then
+      [ -e "$relative" ] || fail "$page(1) names $path, which is not on this system"
+    elif [[ $relative == docs/* || $relative == src/* || $relative == tests/* ]]; then
+      fail "$page(1) names $path of the source tree, which is not installed"
+    else
+      [ -e "$prefix/$relative" ] || fail "$page(1) names $path, which is not installed"
+    fi
+  done
 done
 if [ -f "$prefix/$mandir/man1/yaoyuan-cli.1.gz" ]; then
+  page=$(zcat "$prefix/$mandir/man1/yaoyuan-cli.1.gz")
   for command in $("$cli" --help | awk '/^Subcommands:/ {s = 1; next} s && /^  [a-z]/ {print $1}'); do
-    zcat "$prefix/$mandir/man1/yaoyuan-cli.1.gz" | grep -q "^\.SS $command$" ||
-      fail "yaoyuan-cli(1) has no section for $command"
+    grep -q "^\.SS $command$" <<<"$page" || fail "yaoyuan-cli(1) has no section for $command"
+  done
+  # The book's subcommands have sections of their own, naming each of their options.
+  for command in $("$cli" book --help | awk '/^Subcommands:/ {s = 1; next} s && /^  [a-z]/ {print $1}'); do
+    section=$(awk -v title=".SS \"book $command\"" '$0 == title {s = 1; next} /^\.S[SH]/ {s = 0} s' \
+      <<<"$page" | sed 's/\\-/-/g')
+    if [ -z "$section" ]; then
+      fail "yaoyuan-cli(1) has no section for book $command"
+      continue
+    fi
+    for option in $("$cli" book "$command" --help | grep -oE '(^|[ ,])--[a-z][a-z-]*' | sed 's/^[ ,]//' | sort -u); do
+      grep -qF -- "$option" <<<"$section" || fail "yaoyuan-cli(1) book $command lacks $option"
+    done
   done
   # The exit statuses, each with its meaning, in a section of their own (the help's footer
   # states them too, in every subcommand's section).
-  statuses=$(zcat "$prefix/$mandir/man1/yaoyuan-cli.1.gz" |
+  statuses=$(printf '%s\n' "$page" |
     awk '/^\.SH "?EXIT STATUS"?$/ {s = 1; next} /^\.SH/ {s = 0} s && /^\.B [0-9]$/ {printf "%s", $2}')
   [ "$statuses" = 012 ] || fail "yaoyuan-cli(1) states exit statuses '$statuses', not 0, 1 and 2"
-  zcat "$prefix/$mandir/man1/yaoyuan-cli.1.gz" | grep -q "^Output or system failure" ||
+  grep -q "^Output or system failure" <<<"$page" ||
     fail "yaoyuan-cli(1) does not say what exit status 1 means"
 fi
 
 # Completion, installed where bash-completion and zsh look.
 bash "$here/check_completion.sh" "$cli" "$prefix/$datadir/bash-completion/completions/yaoyuan-cli" \
   "$prefix/$zsh_dir/_yaoyuan-cli" || status=1
+
+# The JSON Schemas, resolving their references from the folder they are installed in.
+schemas=$prefix/$datadir/yaoyuan/schema
+for f in "$source"/docs/schema/*.json; do
+  cmp -s "$f" "$schemas/${f##*/}" || fail "${f##*/} is not installed in $schemas"
+done
+if [ -n "$python" ]; then
+  "$python" "$here/check_schemas.py" "$cli" "$schemas"
+  rc=$?
+  [ $rc -eq 0 ] || [ $rc -eq 77 ] || fail "outputs do not validate against $schemas"
+fi
 
 # AppStream metainfo, with the window.
 metainfo=$prefix/$datadir/metainfo/$appstream_id.metainfo.xml

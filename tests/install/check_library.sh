@@ -59,11 +59,21 @@ elif ! out=$("$work/cmake-build/cast" 2>&1); then
   fail "the find_package(Yaoyuan) consumer fails: $out"
 fi
 
-# With pkg-config.
+# With pkg-config, whose flags alone must be what the headers need: each installed header
+# compiles on its own with them, and the consumer builds with them and no -std of its own
+# (g++ 12 and clang 14 default to older standards).
 if command -v pkg-config >/dev/null; then
   export PKG_CONFIG_PATH=$(dirname "$pc")
+  for header in "$prefix"/include/yaoyuan/*.hpp; do
+    # shellcheck disable=SC2046,SC2086
+    if ! printf '#include <yaoyuan/%s>\n' "${header##*/}" |
+      "$cxx" $flags -x c++ -fsyntax-only - $(pkg-config --cflags yaoyuan) >"$work/header.log" 2>&1; then
+      cat "$work/header.log" >&2
+      fail "yaoyuan/${header##*/} does not compile with pkg-config --cflags yaoyuan alone"
+    fi
+  done
   # shellcheck disable=SC2046,SC2086
-  if ! "$cxx" -std=c++20 $flags "$source/tests/install/consumer/cast.cpp" -o "$work/cast-pc" \
+  if ! "$cxx" $flags "$source/tests/install/consumer/cast.cpp" -o "$work/cast-pc" \
     $(pkg-config --cflags --libs yaoyuan) >"$work/pc.log" 2>&1; then
     cat "$work/pc.log" >&2
     fail "the pkg-config consumer does not build"

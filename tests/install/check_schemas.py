@@ -1,14 +1,24 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Validates real outputs of yaoyuan-cli against the JSON Schemas in docs/schema/.
+"""Validates real outputs of yaoyuan-cli against the JSON Schemas of a folder, as a user does.
 
-Usage: check_schemas.py YAOYUAN_CLI SCHEMA_FOLDER. Exits 77 (skipped) without python3-jsonschema.
+Usage: check_schemas.py YAOYUAN_CLI SCHEMA_FOLDER...   (docs/schema/ of the source, or the
+folder the schemas install in). Exits 77 (skipped) without python3-jsonschema.
+
+Each schema is loaded from its file and its references to the others ("$ref": "birth.json")
+are resolved from the folder the way jsonschema's users resolve them, with nothing loaded
+beforehand: RefResolver with the file's URI as base, RefResolver with the folder's URI as
+base (both jsonschema 4.10, Debian 12's, and later), and, where jsonschema has it (4.18 and
+later), a `referencing` registry that retrieves file URIs.
 """
 import json
 import pathlib
 import subprocess
 import sys
 import tempfile
+import urllib.parse
+import urllib.request
+import warnings
 
 try:
     import jsonschema
@@ -16,52 +26,77 @@ except ImportError:
     print("python3-jsonschema not available: the JSON outputs are not validated")
     sys.exit(77)
 
-cli, folder = sys.argv[1], pathlib.Path(sys.argv[2])
-schemas = {p.stem: json.loads(p.read_text(encoding="utf-8")) for p in folder.glob("*.json")}
-for schema in schemas.values():
-    jsonschema.Draft202012Validator.check_schema(schema)
+# RefResolver is deprecated from 4.18 on, and still what most users of 4.10 have.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
 
-
-def validator(name):
-    """A validator of schema `name` that resolves references to the other schemas by $id."""
-    schema = schemas[name]
-    try:  # jsonschema 4.18 and later
-        import referencing
-        import referencing.jsonschema
-
-        registry = referencing.Registry().with_resources(
-            (s["$id"], referencing.Resource.from_contents(s, referencing.jsonschema.DRAFT202012))
-            for s in schemas.values())
-        return jsonschema.Draft202012Validator(schema, registry=registry)
-    except ImportError:  # Debian 12's jsonschema 4.10 resolves ids without a scheme wrongly
-        return jsonschema.Draft202012Validator(inlined(schema))
-
-
-def inlined(node):
-    """`node` with each reference to another schema ("$ref": "birth") replaced by its content."""
-    if isinstance(node, list):
-        return [inlined(item) for item in node]
-    if not isinstance(node, dict):
-        return node
-    out = {}
-    for key, value in node.items():
-        if key == "$ref" and value in schemas:
-            target = {k: v for k, v in schemas[value].items() if k not in ("$id", "$schema")}
-            out.setdefault("allOf", []).append(inlined(target))
-        else:
-            out[key] = inlined(value)
-    return out
-
-
+cli, folders = sys.argv[1], [pathlib.Path(f).resolve() for f in sys.argv[2:]]
 failures = 0
 
 
-def check(value, name, where):
+def fail(message):
     global failures
-    for error in validator(name).iter_errors(value):
-        failures += 1
-        print(f"FAIL: {where}: {name}.json: {error.message} "
-              f"at {'/'.join(map(str, error.absolute_path))}", file=sys.stderr)
+    failures += 1
+    print("FAIL: " + message, file=sys.stderr)
+
+
+def read_uri(uri):
+    with urllib.request.urlopen(uri) as f:
+        return json.loads(f.read().decode("utf-8"))
+
+
+def validators(folder, name):
+    """(how, validator) for schema `name` of `folder`, one for each way of resolving from files."""
+    path = folder / (name + ".json")
+    uri = path.as_uri()
+    schema = json.loads(path.read_text(encoding="utf-8"))
+    out = [
+        ("RefResolver(base_uri=<file>)",
+         jsonschema.Draft202012Validator(
+             schema, resolver=jsonschema.RefResolver(base_uri=uri, referrer=schema))),
+        ("RefResolver(base_uri=<folder>/)",
+         jsonschema.Draft202012Validator(
+             schema, resolver=jsonschema.RefResolver(base_uri=folder.as_uri() + "/",
+                                                     referrer=schema))),
+    ]
+    try:
+        import referencing
+        import referencing.jsonschema
+    except ImportError:
+        return out
+
+    def retrieve(target):
+        if urllib.parse.urlsplit(target).scheme != "file":
+            raise referencing.exceptions.NoSuchResource(ref=target)
+        return referencing.Resource.from_contents(read_uri(target),
+                                                  referencing.jsonschema.DRAFT202012)
+
+    registry = referencing.Registry(retrieve=retrieve)
+    out.append(("referencing.Registry(retrieve=<file>)",
+                jsonschema.Draft202012Validator({"$ref": uri}, registry=registry)))
+    return out
+
+
+cache = {}
+
+
+def check(value, name, where, want_errors=False):
+    """Validates `value` against schema `name` of every folder, in every way of resolving."""
+    for folder in folders:
+        if (folder, name) not in cache:
+            cache[folder, name] = validators(folder, name)
+        for how, validator in cache[folder, name]:
+            context = f"{where}: {folder / name}.json by {how}"
+            try:
+                errors = list(validator.iter_errors(value))
+            except Exception as error:  # a reference that does not resolve, among others
+                fail(f"{context}: {type(error).__name__}: {error}")
+                continue
+            if want_errors and not errors:
+                fail(f"{context}: accepted a wrong value")
+            if not want_errors:
+                for error in errors:
+                    fail(f"{context}: {error.message} at "
+                         f"{'/'.join(map(str, error.absolute_path))}")
 
 
 def run(args, stdin=None):
@@ -72,6 +107,13 @@ def run(args, stdin=None):
     return done.stdout
 
 
+for folder in folders:
+    files = sorted(folder.glob("*.json"))
+    if not files:
+        fail(f"{folder} holds no schema")
+    for path in files:
+        jsonschema.Draft202012Validator.check_schema(json.loads(path.read_text(encoding="utf-8")))
+
 # Each command line, the schema its output follows, and whether it prints JSON Lines.
 RUNS = [
     (["chart", "2020", "5", "23", "13", "女", "--json"], "chart", False),
@@ -80,14 +122,20 @@ RUNS = [
     (["chart", "-999", "1", "1", "0", "--json"], "chart", False),
     (["chart", "--lunar", "2020", "4", "1", "--leap", "13", "女", "--json"], "chart", False),
     (["chart", "1990", "7", "1", "12:30", "男", "--tz", "Asia/Shanghai", "--json"], "chart", False),
+    (["chart", "1988", "6", "15", "10", "女", "--tz", "Asia/Shanghai", "--json"], "chart", False),
     (["chart", "1990", "7", "1", "12:30", "女", "--longitude", "87.6", "--solar-time", "mean",
       "--json"], "chart", False),
+    (["chart", "1990", "7", "1", "12:00", "男", "--longitude", "87.6", "--json"], "chart", False),
+    (["chart", "2020", "5", "23", "23:30", "女", "--zi", "next-day", "--json"], "chart", False),
     (["pillars", "1949", "10", "1", "10", "--json"], "pillars", False),
     (["pillars", "1949", "10", "1", "10:30", "--tz", "Asia/Shanghai", "--json"], "pillars", False),
+    (["pillars", "1990", "7", "1", "12:00", "--longitude", "87.6E", "--json"], "pillars", False),
     (["solartime", "2020", "5", "23", "13:00", "--tz", "America/New_York", "--longitude", "-74",
       "--json"], "solartime", False),
     (["solartime", "-5", "7", "1", "12:00", "--longitude", "116.4", "--json"],
      "solartime", False),
+    (["solartime", "1990", "7", "1", "12:00", "--tz", "+06:00", "--longitude", "87.6E",
+      "--json"], "solartime", False),
     (["lunar", "2033", "12", "22", "--json"], "lunar", False),
     (["solar", "2033", "12", "1", "--json"], "solar", False),
     (["terms", "2024", "--json"], "terms", False),
@@ -96,18 +144,38 @@ RUNS = [
     (["place", "甲子", "丙寅", "甲子", "1", "男", "--json"], "place", False),
     (["limits", "1990", "2", "5", "10", "男", "--from", "2024", "--to", "2030", "--json"], "limits", True),
 ]
+outputs = {}
 for args, name, lines in RUNS:
     out = run(args)
     if not out:
-        failures += 1
-        print(f"FAIL: yaoyuan-cli {' '.join(args)} printed nothing", file=sys.stderr)
+        fail(f"yaoyuan-cli {' '.join(args)} printed nothing")
     for text in out.splitlines() if lines else [out]:
-        check(json.loads(text), name, "yaoyuan-cli " + " ".join(args))
+        value = json.loads(text)
+        outputs.setdefault(name, value)
+        if "birth" in value:
+            outputs.setdefault("with birth", value)
+        check(value, name, "yaoyuan-cli " + " ".join(args))
 
-# A batch: good lines follow chart.json, bad ones batch_error.json.
-for text in run(["chart", "--batch", "-"], "2020 5 23 13 女\nnot a moment\n1990 2 5 10:30\n").splitlines():
-    value = json.loads(text)
-    check(value, "batch_error" if "error" in value else "chart", "chart --batch line " + text[:60])
+# A reference that resolved to the real schema rejects a wrong birth: this one can only
+# through birth.json.
+wrong = json.loads(json.dumps(outputs["with birth"]))
+wrong["birth"]["dst"] = "no"
+check(wrong, "chart", "chart --json with \"dst\": \"no\"", want_errors=True)
+wrong = dict(outputs["solartime"], utc=5)
+check(wrong, "solartime", "solartime --json with \"utc\": 5", want_errors=True)
+
+# Batches: good lines follow chart.json, bad ones batch_error.json, with and without a birth
+# placed in time.
+BATCHES = [
+    ([], "2020 5 23 13 女\nnot a moment\n1990 2 5 10:30\n"),
+    (["--tz", "America/New_York"], "1990 5 17 23:15 男\n2020 13 1 0\n"),
+    (["--longitude", "87.6", "--solar-time", "true"], "1990 7 1 12:00 男\n1990 7 1 12\n"),
+]
+for options, lines in BATCHES:
+    for text in run(["chart", "--batch", "-"] + options, lines).splitlines():
+        value = json.loads(text)
+        check(value, "batch_error" if "error" in value else "chart",
+              f"chart --batch - {' '.join(options)} line {text[:60]}")
 
 # The chart book: entries, and show's chart with its entry.
 with tempfile.TemporaryDirectory() as home:
