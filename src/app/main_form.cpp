@@ -139,9 +139,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
-  // The inputs pass Enter on (a spinner after taking the typed value): it ends here.
+  // The inputs pass Enter on (a spinner after taking the typed value): it ends here, as a
+  // click on OK, so that both run the one handler and repaint alike.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    OnBtnOK(this);
+    BtnOK->click();
     event->accept();
     return;
   }
@@ -328,6 +329,9 @@ void TMainForm::ShowChart(const Inputs& inputs, bool first) {
   shown_ = inputs;
   shownBirth_ = choices_.birth;
   view_ = std::move(view);
+  // The reading year's frames are painted by the window itself, under the labels: the new
+  // labels repaint only their own rectangles, the frames of the chart before would stay.
+  update();
 }
 
 void TMainForm::ShowCaptionsInScript() {

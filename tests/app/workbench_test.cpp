@@ -198,6 +198,74 @@ TEST(EnterIsOk, ASpinnerTakesTheTypedValueFirst) {
   EXPECT_NE(S(form->label2->text()).find("17点"), std::string::npos) << S(form->label2->text());
 }
 
+// What the screen shows of a window: its backing store, which only repaints of the regions
+// marked dirty change (QWidget::grab draws the whole window afresh and would hide a missed
+// repaint).
+QImage OnScreen(QWidget& window) {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  QImage image = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(
+      QImage::Format_RGB32);
+  image.setDevicePixelRatio(1);
+  return image;
+}
+
+// The smallest rectangle holding every pixel where two images of one size differ (empty when
+// none does), for a failure message.
+std::string Differing(const QImage& a, const QImage& b) {
+  QRect box;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+    }
+  }
+  if (box.isEmpty()) return "no pixel differs";
+  return "pixels differ in " + std::to_string(box.width()) + "×" + std::to_string(box.height()) +
+         " at " + std::to_string(box.x()) + ", " + std::to_string(box.y());
+}
+
+// With a reading year framed, a new birth recast by Enter and one recast by OK leave the same
+// pixels on the screen, and those are the window drawn afresh: the old frames gone, the new
+// ones whole.
+TEST(EnterIsOk, EnterRepaintsAsOkDoesWithAReadingYear) {
+  WindowChoices choices;
+  choices.limitsYear = 2026;
+  const auto recast = [&choices](bool byEnter) {
+    auto window = std::make_unique<ChartWindow>();
+    window->SetChoices(choices);
+    window->resize(900, 900);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    TMainForm& form = window->form();
+    SetInputs(form, "1990", 2, 5, 10, 0);
+    PressOk(form);
+    OnScreen(*window);
+    // Another birth whose limits fall in other palaces.
+    SetInputs(form, "1975", 9, 20, 3, 1);
+    if (byEnter) {
+      form.input->setFocus();
+      QTest::keyClick(form.input, Qt::Key_Return);
+    } else {
+      PressOk(form);
+    }
+    EXPECT_TRUE(Holds(S(form.label2->text()), "1975年9月20日3点 女")) << S(form.label2->text());
+    // The same control holds the focus in both windows (no text cursor, no focused button).
+    form.sex->setFocus();
+    const QImage shown = OnScreen(*window);
+    const QImage afresh = Grab(*window);
+    EXPECT_TRUE(shown == afresh) << (byEnter ? "Enter" : "OK")
+                                 << ": the screen is not the window drawn afresh; "
+                                 << Differing(shown, afresh);
+    return shown;
+  };
+  const QImage byEnter = recast(true);
+  const QImage byOk = recast(false);
+  QSettings settings;
+  SaveWindowChoices(settings, WindowChoices{});
+  ASSERT_EQ(byEnter.size(), QSize(900, 900));
+  EXPECT_TRUE(byEnter == byOk) << Differing(byEnter, byOk);
+}
+
 // ---- Legend ---------------------------------------------------------------------------
 
 TEST(Legend, LinesBreakOnlyBetweenNames) {
