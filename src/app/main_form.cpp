@@ -13,10 +13,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStringList>
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -39,6 +41,54 @@ QLabel* NewLabel(QWidget* window, Place place, std::string_view text,
   label->move(place.left, place.top);
   label->setText(FromUtf8(text));
   return label;
+}
+
+// A spinner that keeps a number typed outside its range as typed, so that OK can refuse it
+// by name. A plain spinner drops the keystroke that leaves the range ("31" in February keeps
+// the "3") or, on Enter and on leaving it, puts back the last value in range: either way a
+// chart of a day nobody typed. The arrows and setValue stay within the range.
+class TypedSpinBox : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+
+ protected:
+  QValidator::State validate(QString& text, int& position) const override {
+    const QValidator::State state = QSpinBox::validate(text, position);
+    if (state != QValidator::Invalid) return state;
+    // Up to four digits: a number, wrong only in its size.
+    static const QRegularExpression kDigits(QStringLiteral("^[0-9]{1,4}$"));
+    return kDigits.match(text).hasMatch() ? QValidator::Intermediate : state;
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    const QString typed = lineEdit()->text();
+    QSpinBox::keyPressEvent(event);
+    // Enter goes on to the window (as OK) with the number as typed.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) KeepTyped(typed);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    const QString typed = lineEdit()->text();
+    QSpinBox::focusOutEvent(event);
+    KeepTyped(typed);
+  }
+
+ private:
+  void KeepTyped(const QString& typed) {
+    const std::optional<int> number = TypedNumber(typed);
+    if (number && *number != value() && lineEdit()->text() != typed) lineEdit()->setText(typed);
+  }
+  static std::optional<int> TypedNumber(const QString& text) {
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
+  }
+};
+
+// The number a spinner's text shows, in its range or not (its value while the text holds no
+// number).
+int TypedValue(const QSpinBox* spin) {
+  bool ok = false;
+  const int number = spin->cleanText().toInt(&ok);
+  return ok ? number : spin->value();
 }
 
 void SetFontSize(QWidget* control, int pointSize) {
@@ -106,6 +156,10 @@ std::string DateProblem(int year, int month, int day) {
          "日：" + (julian ? "儒略历" : "格里历") + "这个月只有" +
          std::to_string(LastDayOfMonth(year, month)) + "日。";
 }
+
+// The year is read from at most this many bytes, as the command line reads it.
+constexpr std::size_t kYearBytes = 4;
+constexpr std::string_view kYearHint = "年份至多四个字符：数字，可带 + 或 - 号，如 2021、800、-100。";
 
 constexpr std::string_view kNotCurrent = "\n灰色的命盘是上一次的，不是这次输入的。";
 
@@ -186,7 +240,7 @@ void TMainForm::OnFormGet(QObject* /*sender*/) {
   ShowAtNaturalSize(labely);
 
   const auto newSpinEdit = [this](Place place, int minimum, int maximum) {
-    auto* spin = new QSpinBox(this);
+    auto* spin = new TypedSpinBox(this);
     spin->move(place.left, place.top);
     spin->resize(layout::kSpinWidth, spin->sizeHint().height());
     spin->setRange(minimum, maximum);
@@ -244,14 +298,23 @@ TMainForm::Reading TMainForm::ReadInputs() const {
   std::string sexText;
   if (sex->currentIndex() == 0) sexText = "男";
   if (sex->currentIndex() == 1) sexText = "女";
-  Reading reading{{year.year, month->value(), day->value(), hour->value(), sexText}, {}};
+  Reading reading{
+      {year.year, TypedValue(month), TypedValue(day), TypedValue(hour), sexText}, {}};
+  const Inputs& in = reading.inputs;
+  const std::string typed = Shortened(input->text(), 12).toStdString();
   if (year.diagnostic) {
-    const std::string typed = Shortened(input->text(), 12).toStdString();
     reading.problem =
         (yearText.empty() ? std::string("没有填年份。") : "年份“" + typed + "”不是公历年份。") +
-        "请在前四个字符填数字，可带 + 或 - 号，如 2021、800、-100。";
+        std::string(kYearHint);
+  } else if (yearText.size() > kYearBytes) {
+    // The first four bytes alone are a year ("19901" reads 1990): the rest is not ignored.
+    reading.problem = "年份“" + typed + "”超过四个字符。" + std::string(kYearHint);
+  } else if (in.month < 1 || in.month > 12) {
+    reading.problem = "没有" + std::to_string(in.month) + "月：月份是 1 至 12。";
+  } else if (in.hour < 0 || in.hour > 24) {
+    reading.problem =
+        "没有" + std::to_string(in.hour) + "点：时是 0 至 24（24 点是当日的子时）。";
   } else {
-    const Inputs& in = reading.inputs;
     reading.problem = DateProblem(in.year, in.month, in.day);
     if (reading.problem.empty()) {
       reading.problem = WindowBirthProblem(in.year, in.month, in.day, in.hour, choices_.birth);
@@ -383,8 +446,8 @@ void TMainForm::SetChoices(const WindowChoices& choices) {
 }
 
 ChartScene TMainForm::Scene() const {
-  PanelValues panel{input->text().toStdString(), std::to_string(month->value()),
-                    std::to_string(day->value()), std::to_string(hour->value()),
+  PanelValues panel{input->text().toStdString(), std::to_string(TypedValue(month)),
+                    std::to_string(TypedValue(day)), std::to_string(TypedValue(hour)),
                     sex->currentText().toStdString()};
   const CentrePlacement placement = label2->y() == layout::kCentreFirstPlace.top
                                         ? CentrePlacement::kFirst

@@ -130,6 +130,73 @@ TEST(HonestInput, TheReformsMissingDaysAreRefusedWithTheReason) {
   EXPECT_EQ(S(form->label2->text()).rfind("1582年10月15日", 0), 0u);
 }
 
+// What is typed is what is read: a year text longer than a year, a day the month does not
+// have, a month or an hour out of range are refused in the red message and no chart is drawn,
+// whether OK is clicked or Enter pressed in the spinner typed last. (A plain spinner would
+// keep "3" of a "31" typed in February and chart the 3rd.)
+struct TypedRow {
+  const char* what;
+  const char* year;
+  const char* month;  // typed into the spinners, in this order
+  const char* day;
+  const char* hour;
+  const char* refusal;  // part of the message, or empty: charted
+};
+
+const TypedRow kTypedRows[] = {
+    {"a fifth digit", "19901", "1", "1", "10", "年份“19901”超过四个字符"},
+    {"a letter after four digits", "1990x", "1", "1", "10", "年份“1990x”超过四个字符"},
+    {"letters after four digits", "2021abc", "8", "8", "8", "年份“2021abc”超过四个字符"},
+    {"29 February of a common year", "2023", "2", "29", "10", "2023年2月没有29日"},
+    {"31 February", "2024", "2", "31", "10", "2024年2月没有31日"},
+    {"31 April", "2021", "4", "31", "10", "2021年4月没有31日"},
+    {"a thirteenth month", "2021", "13", "1", "10", "没有13月"},
+    {"hour 25", "2021", "1", "1", "25", "没有25点"},
+    {"29 February of a leap year", "2024", "2", "29", "10", ""},
+    {"31 December", "2021", "12", "31", "23", ""},
+};
+
+void TypeInto(QSpinBox* spin, const char* text) {
+  spin->setFocus();
+  spin->selectAll();
+  QTest::keyClicks(spin, text);
+}
+
+TEST(HonestInput, WhatIsTypedIsReadOrRefused) {
+  for (const bool byEnter : {false, true}) {
+    for (const TypedRow& row : kTypedRows) {
+      SCOPED_TRACE(std::string(row.what) + (byEnter ? ", Enter" : ", OK"));
+      const auto form = NewShownForm();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+      SetInputs(*form, "2000", 1, 1, 0, 0);
+      PressOk(*form);
+      const QString before = form->label2->text();
+      form->input->setText(QString::fromUtf8(row.year));
+      TypeInto(form->month, row.month);
+      TypeInto(form->day, row.day);
+      TypeInto(form->hour, row.hour);
+      if (byEnter) {
+        QTest::keyClick(form->hour, Qt::Key_Return);
+      } else {
+        PressOk(*form);
+      }
+      if (*row.refusal != '\0') {
+        ASSERT_NE(form->message, nullptr) << "charted " << S(form->label2->text());
+        EXPECT_TRUE(Holds(S(form->message->text()), row.refusal)) << S(form->message->text());
+        EXPECT_EQ(form->label2->text(), before) << "the earlier chart stays";
+        // The spinners still show what was typed.
+        EXPECT_EQ(S(form->day->text()), row.day);
+        EXPECT_EQ(S(form->hour->text()), row.hour);
+      } else {
+        EXPECT_EQ(form->message, nullptr) << S(form->message->text());
+        const ChartView want = BuildChartView(std::stoi(row.year), std::stoi(row.month),
+                                              std::stoi(row.day), std::stoi(row.hour), "男");
+        EXPECT_EQ(S(form->label2->text()), want.centre);
+      }
+    }
+  }
+}
+
 TEST(HonestInput, MessageIsRedInTheCentrePanelAndTheOldChartGrey) {
   const auto form = NewShownForm();
   SetInputs(*form, "abc", 1, 1, 0, -1);
