@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/birth_dialog.hpp"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
@@ -148,6 +149,19 @@ void AddBirthAction(ChartWindow& window) {
         choices.birth = dialog.Chosen();
         window.ReadWithChoices(choices);
       });
+  // One step back to the plain reading, whoever chose what is in force (the user, or an
+  // opened entry for its chart): the panel is read again as Beijing civil time, whole hour.
+  QAction* plain = window.AddMenuAction(QStringLiteral("恢复北京时间"),
+                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), [&window] {
+                                          WindowChoices choices = window.Choices();
+                                          choices.birth = BirthChoice{};
+                                          window.ReadWithChoices(choices);
+                                        });
+  const auto enable = [&window, plain] {
+    plain->setEnabled(!window.form().ShownBirth().None() || !window.Choices().birth.None());
+  };
+  enable();
+  QObject::connect(&window.form(), &TMainForm::Changed, plain, enable);
 }
 
 }  // namespace yaoyuan

@@ -159,7 +159,8 @@ std::string DateProblem(int year, int month, int day) {
 
 // The year is read from at most this many bytes, as the command line reads it.
 constexpr std::size_t kYearBytes = 4;
-constexpr std::string_view kYearHint = "年份至多四个字符：数字，可带 + 或 - 号，如 2021、800、-100。";
+constexpr std::string_view kYearHint =
+    "年份至多四个字符：数字，可带 + 或 - 号，如 2021、800、-100。";
 
 constexpr std::string_view kNotCurrent = "\n灰色的命盘是上一次的，不是这次输入的。";
 
@@ -277,7 +278,7 @@ void TMainForm::OnFormGet(QObject* /*sender*/) {
   connect(month, &QSpinBox::valueChanged, this, &TMainForm::UpdateDayRange);
   connect(input, &QLineEdit::textChanged, this, &TMainForm::UpdateDayRange);
 
-  const Reading reading = ReadInputs();
+  const Reading reading = ReadInputs(choices_.birth);
   const Inputs& inputs = reading.inputs;
   if (choices_.script != text::Script::kHans) ShowCaptionsInScript();
   OnFormCreateDefault(inputs.year, inputs.month, inputs.day, inputs.hour, inputs.sex);
@@ -291,15 +292,14 @@ void TMainForm::UpdateDayRange() {
   day->setMaximum(LastDayOfMonth(dayRangeYear_, month->value()));
 }
 
-TMainForm::Reading TMainForm::ReadInputs() const {
+TMainForm::Reading TMainForm::ReadInputs(const BirthChoice& birth) const {
   const std::string yearText = input->text().toStdString();
   const YearReading year = ParseYearText(yearText);
   if (year.diagnostic) std::cout << *year.diagnostic << std::endl;
   std::string sexText;
   if (sex->currentIndex() == 0) sexText = "男";
   if (sex->currentIndex() == 1) sexText = "女";
-  Reading reading{
-      {year.year, TypedValue(month), TypedValue(day), TypedValue(hour), sexText}, {}};
+  Reading reading{{year.year, TypedValue(month), TypedValue(day), TypedValue(hour), sexText}, {}};
   const Inputs& in = reading.inputs;
   const std::string typed = Shortened(input->text(), 12).toStdString();
   if (year.diagnostic) {
@@ -312,25 +312,27 @@ TMainForm::Reading TMainForm::ReadInputs() const {
   } else if (in.month < 1 || in.month > 12) {
     reading.problem = "没有" + std::to_string(in.month) + "月：月份是 1 至 12。";
   } else if (in.hour < 0 || in.hour > 24) {
-    reading.problem =
-        "没有" + std::to_string(in.hour) + "点：时是 0 至 24（24 点是当日的子时）。";
+    reading.problem = "没有" + std::to_string(in.hour) + "点：时是 0 至 24（24 点是当日的子时）。";
   } else {
     reading.problem = DateProblem(in.year, in.month, in.day);
     if (reading.problem.empty()) {
-      reading.problem = WindowBirthProblem(in.year, in.month, in.day, in.hour, choices_.birth);
+      reading.problem = WindowBirthProblem(in.year, in.month, in.day, in.hour, birth);
     }
   }
   return reading;
 }
 
 void TMainForm::OnBtnOK(QObject* /*sender*/) {
-  const Reading reading = ReadInputs();
+  ReadUnder(choices_.birth);
+}
+
+void TMainForm::ReadUnder(const BirthChoice& birth) {
+  const Reading reading = ReadInputs(birth);
   if (!reading.problem.empty()) {
     ShowProblem(reading.problem);
     return;
   }
-  const Inputs& inputs = reading.inputs;
-  OnFormShow(inputs.year, inputs.month, inputs.day, inputs.hour, inputs.sex);
+  ShowChart(reading.inputs, false, birth);
 }
 
 void TMainForm::ShowProblem(const std::string& problem) {
@@ -355,19 +357,23 @@ void TMainForm::ClearProblem() {
 
 void TMainForm::OnFormCreateDefault(int birthYear, int birthMonth, int birthDay, int birthHour,
                                     std::string_view birthSex) {
-  ShowChart({birthYear, birthMonth, birthDay, birthHour, std::string(birthSex)}, true);
+  ShowChart({birthYear, birthMonth, birthDay, birthHour, std::string(birthSex)}, true,
+            choices_.birth);
 }
 
 void TMainForm::OnFormShow(int birthYear, int birthMonth, int birthDay, int birthHour,
                            std::string_view birthSex) {
-  ShowChart({birthYear, birthMonth, birthDay, birthHour, std::string(birthSex)}, false);
+  ShowChart({birthYear, birthMonth, birthDay, birthHour, std::string(birthSex)}, false,
+            choices_.birth);
 }
 
 // The first display creates the centre label, the legend and the palace labels; a later one
 // replaces the centre label and the palace labels.
-void TMainForm::ShowChart(const Inputs& inputs, bool first) {
+void TMainForm::ShowChart(const Inputs& inputs, bool first, const BirthChoice& birth) {
+  WindowChoices choices = choices_;
+  choices.birth = birth;
   ChartView view =
-      WindowChartView(inputs.year, inputs.month, inputs.day, inputs.hour, inputs.sex, choices_);
+      WindowChartView(inputs.year, inputs.month, inputs.day, inputs.hour, inputs.sex, choices);
   ClearProblem();
 
   if (first) {
@@ -390,11 +396,12 @@ void TMainForm::ShowChart(const Inputs& inputs, bool first) {
     ShowAtNaturalSize(*fields[i]);
   }
   shown_ = inputs;
-  shownBirth_ = choices_.birth;
+  shownBirth_ = birth;
   view_ = std::move(view);
   // The reading year's frames are painted by the window itself, under the labels: the new
   // labels repaint only their own rectangles, the frames of the chart before would stay.
   update();
+  emit Changed();
 }
 
 void TMainForm::ShowCaptionsInScript() {
@@ -415,6 +422,7 @@ void TMainForm::TakeChoices(const WindowChoices& choices) {
     ShowCaptionsInScript();
     label3->setText(FromUtf8(LegendText(choices_.script)));
   }
+  emit Changed();
 }
 
 void TMainForm::ReadWithChoices(const WindowChoices& choices) {
@@ -423,13 +431,20 @@ void TMainForm::ReadWithChoices(const WindowChoices& choices) {
   update();
 }
 
+void TMainForm::ReadWithBirth(const BirthChoice& birth) {
+  ReadUnder(birth);
+}
+
 void TMainForm::SetChoices(const WindowChoices& choices) {
   if (choices == choices_) return;
+  // The chart shown keeps the birth choice it was read under (an opened entry's too) unless
+  // the choice itself is new.
+  const BirthChoice birth = choices.birth == choices_.birth ? shownBirth_ : choices.birth;
   TakeChoices(choices);
   // A birth choice that cannot place the chart's reading: the chart stays, as after an OK
   // whose inputs are refused.
-  const std::string birthProblem = WindowBirthProblem(shown_.year, shown_.month, shown_.day,
-                                                      shown_.hour, choices_.birth);
+  const std::string birthProblem =
+      WindowBirthProblem(shown_.year, shown_.month, shown_.day, shown_.hour, birth);
   if (!birthProblem.empty()) {
     ShowProblem(birthProblem);
     update();
@@ -439,7 +454,7 @@ void TMainForm::SetChoices(const WindowChoices& choices) {
   const QPoint centrePlace = label2->pos();
   const bool hadProblem = message != nullptr;
   const std::string problem = problem_;
-  ShowChart(shown_, false);
+  ShowChart(shown_, false, birth);
   label2->move(centrePlace);
   if (hadProblem) ShowProblem(problem);
   update();

@@ -80,6 +80,34 @@ void SaveBirthChoice(QSettings& settings, const BirthChoice& birth) {
 
 }  // namespace
 
+std::string BirthChoiceLabel(const BirthChoice& birth) {
+  std::string label;
+  const auto add = [&label](const std::string& part) {
+    if (!label.empty()) label += "，";
+    label += part;
+  };
+  if (birth.minute >= 0) add(std::to_string(birth.minute) + "分");
+  if (!birth.zone.empty()) add(birth.zone);
+  if (!birth.longitude.empty()) {
+    add("经度" + birth.longitude);
+    add(birth.solarTime == "mean" ? "平太阳时" : "真太阳时");
+  }
+  if (!birth.zone.empty() && !birth.fold.empty()) {
+    add(birth.fold == "earlier" ? "重复时取前一次" : "重复时取后一次");
+  }
+  if (birth.zi == "next-day") add("23点换日");
+  return label;
+}
+
+std::string WindowTitle(const BirthChoice& shown, const BirthChoice& next) {
+  const auto named = [](const BirthChoice& birth) {
+    return birth.None() ? std::string("北京时间整点") : BirthChoiceLabel(birth);
+  };
+  if (shown == next) return shown.None() ? "曜垣" : "曜垣 — " + named(shown);
+  // An opened entry's chart (or one the new choice could not place yet): both are said.
+  return "曜垣 — 本盘：" + named(shown) + "；下一盘：" + named(next);
+}
+
 void UseYaoyuanSettings() {
   QCoreApplication::setOrganizationName(QStringLiteral("yaoyuan"));
   QCoreApplication::setApplicationName(QStringLiteral("yaoyuan"));

@@ -271,8 +271,8 @@ TEST(EnterIsOk, ASpinnerTakesTheTypedValueFirst) {
 QImage OnScreen(QWidget& window) {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
-  QImage image = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(
-      QImage::Format_RGB32);
+  QImage image =
+      window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
   image.setDevicePixelRatio(1);
   return image;
 }
