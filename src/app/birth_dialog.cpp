@@ -101,6 +101,15 @@ BirthDialog::BirthDialog(const BirthChoice& start, text::Script script, QWidget*
   Show(start);
 }
 
+void BirthDialog::ShowReason(const QString& text) {
+  reason->setText(text);
+  // A refusal of several lines makes the dialog taller at once, at the width it has (the
+  // toolkit's minimum size alone follows a wrapped label only where the platform honours it).
+  layout()->activate();
+  const int needed = layout()->totalHeightForWidth(width());
+  if (height() < needed) resize(width(), needed);
+}
+
 QString BirthDialog::Tr(std::string_view simplified) const {
   return WindowText(simplified, script_);
 }
@@ -132,7 +141,7 @@ void BirthDialog::TryAccept() {
   const BirthChoice choice = Current();
   const std::string problem = BirthChoiceProblem(choice);
   if (!problem.empty()) {
-    reason->setText(Tr(problem));
+    ShowReason(Tr(problem));
     return;
   }
   reason->clear();

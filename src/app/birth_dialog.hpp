@@ -47,6 +47,8 @@ class BirthDialog : public QDialog {
  private:
   void Show(const BirthChoice& choice);
   void TryAccept();
+  // Shows the refusal, the dialog grown to hold it.
+  void ShowReason(const QString& text);
   // A Simplified text of the dialog in its script.
   QString Tr(std::string_view simplified) const;
   text::Script script_;

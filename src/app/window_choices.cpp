@@ -137,17 +137,16 @@ void SaveWindowChoices(QSettings& settings, const WindowChoices& choices) {
 }
 
 std::string BirthChoiceProblem(const BirthChoice& birth) {
-  if (!birth.zone.empty()) {
-    if (const Checked<BirthZone> zone = BirthZone::Find(birth.zone); !zone) {
-      return "时区“" + birth.zone + "”不认识（" + zone.message +
-             "）。请填 Asia/Shanghai 这样的时区名或 +08:00 这样的时差。";
-    }
+  // Said once, in Chinese: the birth layer's own reason is the same refusal in English.
+  if (!birth.zone.empty() && !BirthZone::Find(birth.zone)) {
+    return "时区“" + birth.zone +
+           "”不认识：请填时区名，如 Asia/Shanghai（可在列表里输入几个字母查找），"
+           "或 -12:00 至 +14:00 的时差，如 +08:00。";
   }
-  if (!birth.longitude.empty()) {
-    if (const Checked<double> longitude = ParseLongitude(birth.longitude); !longitude) {
-      return "经度“" + birth.longitude + "”不对（" + longitude.message +
-             "）。经度在 -180 至 180 度之间，东经为正，如 87.6、87.6E、74W、121°28'E。";
-    }
+  if (!birth.longitude.empty() && !ParseLongitude(birth.longitude)) {
+    return "经度“" + birth.longitude +
+           "”不对：经度在 -180 至 180 度之间，东经为正，如 87.6、87.6E、74W、121°28'E"
+           "（角分、角秒小于 60；正负号与 E、W 只用一种）。";
   }
   return {};
 }
