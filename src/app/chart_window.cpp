@@ -78,6 +78,9 @@ QAction* ChartWindow::AddMenuAction(const QString& text, const QKeySequence& sho
   action->setText(Text(text.toStdString()));
   action->setShortcut(shortcut);
   action->setShortcutContext(Qt::WindowShortcut);
+  // The menu is where the shortcuts are learnt: shown even where the platform's theme hides
+  // shortcuts in context menus.
+  action->setShortcutVisibleInContextMenu(true);
   connect(action, &QAction::triggered, this, [run = std::move(onTriggered)] { run(); });
   addAction(action);
   menu_->addAction(action);

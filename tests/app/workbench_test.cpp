@@ -23,6 +23,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStyleOptionMenuItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -734,6 +735,37 @@ TEST(Menu, RightClickOpensTheMenuWithItsEntries) {
     EXPECT_TRUE(window->menu().isVisible()) << at.x() << ", " << at.y();
     window->menu().hide();
   }
+}
+
+// A menu that tells how it would draw an entry.
+class MenuProbe : public QMenu {
+ public:
+  using QMenu::initStyleOption;
+};
+
+// Every entry of the right-click menu has a shortcut, and the menu shows it beside the entry's
+// text, also where the platform hides shortcuts in context menus (as some desktops' themes do:
+// the entries ask for theirs).
+TEST(Menu, EveryEntryShowsItsShortcut) {
+  const bool platformHides =
+      QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus);
+  QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, true);
+  const auto window = NewShownWindow();
+  MenuProbe probe;
+  int entries = 0;
+  for (QAction* action : window->menu().actions()) {
+    if (action->isSeparator()) continue;
+    ++entries;
+    SCOPED_TRACE(S(action->text()));
+    ASSERT_FALSE(action->shortcut().isEmpty());
+    probe.addAction(action);
+    QStyleOptionMenuItem option;
+    probe.initStyleOption(&option, action);
+    EXPECT_EQ(S(option.text), S(action->text() + QLatin1Char('\t') +
+                                action->shortcut().toString(QKeySequence::NativeText)));
+  }
+  EXPECT_EQ(entries, 10);
+  QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, platformHides);
 }
 
 TEST(Menu, SettingsLiveInTheTestsOwnFolder) {
