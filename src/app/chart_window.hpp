@@ -36,8 +36,8 @@ class ChartWindow : public QGraphicsView {
   QMenu& menu() const { return *menu_; }
 
   // Adds an entry at the end of the menu; `shortcut` (may be empty) works anywhere in the
-  // window and is shown beside the entry. The window owns the action. `text` is Simplified: the entry shows it in the
-  // script chosen, and follows the 繁體/简体 switch.
+  // window and is shown beside the entry. The window owns the action. `text` is Simplified:
+  // the entry shows it in the script chosen, and follows the 繁體/简体 switch.
   QAction* AddMenuAction(const QString& text, const QKeySequence& shortcut,
                          std::function<void()> onTriggered);
   void AddMenuSeparator();

@@ -323,16 +323,13 @@ TMainForm::Reading TMainForm::ReadInputs(const BirthChoice& birth) const {
 }
 
 void TMainForm::OnBtnOK(QObject* /*sender*/) {
-  ReadUnder(choices_.birth);
-}
-
-void TMainForm::ReadUnder(const BirthChoice& birth) {
-  const Reading reading = ReadInputs(birth);
+  const Reading reading = ReadInputs(choices_.birth);
   if (!reading.problem.empty()) {
     ShowProblem(reading.problem);
     return;
   }
-  ShowChart(reading.inputs, false, birth);
+  const Inputs& inputs = reading.inputs;
+  OnFormShow(inputs.year, inputs.month, inputs.day, inputs.hour, inputs.sex);
 }
 
 void TMainForm::ShowProblem(const std::string& problem) {
@@ -432,7 +429,12 @@ void TMainForm::ReadWithChoices(const WindowChoices& choices) {
 }
 
 void TMainForm::ReadWithBirth(const BirthChoice& birth) {
-  ReadUnder(birth);
+  const Reading reading = ReadInputs(birth);
+  if (!reading.problem.empty()) {
+    ShowProblem(reading.problem);
+    return;
+  }
+  ShowChart(reading.inputs, false, birth);
 }
 
 void TMainForm::SetChoices(const WindowChoices& choices) {

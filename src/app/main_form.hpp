@@ -142,8 +142,6 @@ class TMainForm : public QWidget {
     std::string problem;
   };
   Reading ReadInputs(const BirthChoice& birth) const;
-  // Reads the inputs under `birth` and shows their chart, or refuses them.
-  void ReadUnder(const BirthChoice& birth);
   std::array<QLabel**, 12> BranchFields();
   void ShowChart(const Inputs& inputs, bool first, const BirthChoice& birth);
   void ShowProblem(const std::string& problem);
