@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/birth_dialog.hpp"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
@@ -100,6 +101,15 @@ BirthDialog::BirthDialog(const BirthChoice& start, text::Script script, QWidget*
   Show(start);
 }
 
+void BirthDialog::ShowReason(const QString& text) {
+  reason->setText(text);
+  // A refusal of several lines makes the dialog taller at once, at the width it has (the
+  // toolkit's minimum size alone follows a wrapped label only where the platform honours it).
+  layout()->activate();
+  const int needed = layout()->totalHeightForWidth(width());
+  if (height() < needed) resize(width(), needed);
+}
+
 QString BirthDialog::Tr(std::string_view simplified) const {
   return WindowText(simplified, script_);
 }
@@ -131,7 +141,7 @@ void BirthDialog::TryAccept() {
   const BirthChoice choice = Current();
   const std::string problem = BirthChoiceProblem(choice);
   if (!problem.empty()) {
-    reason->setText(Tr(problem));
+    ShowReason(Tr(problem));
     return;
   }
   reason->clear();
@@ -148,6 +158,19 @@ void AddBirthAction(ChartWindow& window) {
         choices.birth = dialog.Chosen();
         window.ReadWithChoices(choices);
       });
+  // One step back to the plain reading, whoever chose what is in force (the user, or an
+  // opened entry for its chart): the panel is read again as Beijing civil time, whole hour.
+  QAction* plain = window.AddMenuAction(QStringLiteral("恢复北京时间"),
+                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), [&window] {
+                                          WindowChoices choices = window.Choices();
+                                          choices.birth = BirthChoice{};
+                                          window.ReadWithChoices(choices);
+                                        });
+  const auto enable = [&window, plain] {
+    plain->setEnabled(!window.form().ShownBirth().None() || !window.Choices().birth.None());
+  };
+  enable();
+  QObject::connect(&window.form(), &TMainForm::Changed, plain, enable);
 }
 
 }  // namespace yaoyuan

@@ -47,6 +47,8 @@ class BirthDialog : public QDialog {
  private:
   void Show(const BirthChoice& choice);
   void TryAccept();
+  // Shows the refusal, the dialog grown to hold it.
+  void ShowReason(const QString& text);
   // A Simplified text of the dialog in its script.
   QString Tr(std::string_view simplified) const;
   text::Script script_;
@@ -54,7 +56,9 @@ class BirthDialog : public QDialog {
 };
 
 // Adds 出生时间与地点… (Ctrl+B) to the window's menu: the choice accepted is kept and the input
-// panel is read under it, as OK reads it.
+// panel is read under it, as OK reads it. And 恢复北京时间 (Ctrl+Shift+B), enabled while the
+// chart shown or the next is read as more than Beijing civil time: the choice is cleared and
+// the panel read again.
 void AddBirthAction(ChartWindow& window);
 
 }  // namespace yaoyuan

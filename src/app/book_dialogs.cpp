@@ -400,15 +400,15 @@ std::string OpenEntryInWindow(ChartWindow& window, const book::Entry& entry) {
   form.day->setValue(civilDay);
   form.hour->setValue(*hour);
   form.sex->setCurrentIndex(r.sex == "男" ? 0 : r.sex == "女" ? 1 : -1);
-  WindowChoices choices = window.Choices();
-  choices.birth = BirthChoice{};
-  choices.birth.minute = *minute;
-  choices.birth.zone = r.tz.value_or("");
-  choices.birth.longitude = r.longitude.value_or("");
-  if (r.solar_time == "mean") choices.birth.solarTime = "mean";
-  choices.birth.fold = r.fold.value_or("");
-  if (r.zi == "next-day") choices.birth.zi = "next-day";
-  window.ReadWithChoices(choices);
+  BirthChoice birth;
+  birth.minute = *minute;
+  birth.zone = r.tz.value_or("");
+  birth.longitude = r.longitude.value_or("");
+  if (r.solar_time == "mean") birth.solarTime = "mean";
+  birth.fold = r.fold.value_or("");
+  if (r.zi == "next-day") birth.zi = "next-day";
+  // The entry's choice is its chart's: the user's own stays for the next chart.
+  window.ReadWithBirth(birth);
   return "";
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The chart book in the window: 存入命盘册… (Ctrl+D) keeps the chart on screen under a name,
 // with notes and tags; 命盘册… (Ctrl+O) lists the book with a search, opens an entry (its
-// reading goes into the input panel and the birth choice, and its chart is drawn), edits its
+// reading goes into the input panel and its chart is drawn under the entry's birth choice,
+// which holds for that chart alone: the user's own choice stays for the next), edits its
 // name, notes and tags, and removes it after a confirmation. The book is the one the command
 // line uses ($XDG_DATA_HOME/yaoyuan/charts.sqlite). A failure of the book (busy, read-only,
 // not a chart book, written by a newer program) is shown in red in the dialog, naming the
@@ -113,9 +114,10 @@ class BookDialog : public QDialog {
 // The reason a book failure gives, in Chinese with the book's own line.
 std::string BookProblem(const std::exception& error);
 
-// Sets the input panel and the birth choice to the entry's reading and reads them as OK
-// does. Returns why the window cannot take the reading, or "" when it was read (a reading the
-// window then refuses is named in its red message).
+// Sets the input panel to the entry's reading and reads it as OK does, under the entry's birth
+// choice for this chart alone (ChartWindow::ReadWithBirth). Returns why the window cannot take
+// the reading, or "" when it was read (a reading the window then refuses is named in its red
+// message).
 std::string OpenEntryInWindow(ChartWindow& window, const book::Entry& entry);
 
 // Adds 存入命盘册… (Ctrl+D) and 命盘册… (Ctrl+O) to the window's menu, on the default book

@@ -25,7 +25,6 @@ constexpr int kFrameAllowance = 40;
 
 // The dynamic property of a menu entry that holds its Simplified text.
 constexpr const char* kSimplifiedText = "yaoyuanSimplifiedText";
-constexpr std::string_view kTitleText = "曜垣";
 
 WindowChoices StoredChoices() {
   QSettings settings;
@@ -53,6 +52,7 @@ ChartWindow::ChartWindow(QWidget* parent) : QGraphicsView(parent) {
   menu_ = new QMenu(this);
   AddWindowMenu(*this);
   ShowTextsInScript();
+  connect(form_, &TMainForm::Changed, this, &ChartWindow::ShowTitle);
 
   QSize available(layout::kSide + kFrameAllowance, layout::kSide + kFrameAllowance);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -78,6 +78,9 @@ QAction* ChartWindow::AddMenuAction(const QString& text, const QKeySequence& sho
   action->setText(Text(text.toStdString()));
   action->setShortcut(shortcut);
   action->setShortcutContext(Qt::WindowShortcut);
+  // The menu is where the shortcuts are learnt: shown even where the platform's theme hides
+  // shortcuts in context menus.
+  action->setShortcutVisibleInContextMenu(true);
   connect(action, &QAction::triggered, this, [run = std::move(onTriggered)] { run(); });
   addAction(action);
   menu_->addAction(action);
@@ -103,8 +106,12 @@ QString ChartWindow::Text(std::string_view simplified) const {
   return WindowText(simplified, Choices().script);
 }
 
+void ChartWindow::ShowTitle() {
+  setWindowTitle(Text(WindowTitle(form_->ShownBirth(), form_->Choices().birth)));
+}
+
 void ChartWindow::ShowTextsInScript() {
-  setWindowTitle(Text(kTitleText));
+  ShowTitle();
   for (QAction* action : actions()) {
     const QVariant simplified = action->property(kSimplifiedText);
     if (simplified.isValid()) action->setText(Text(simplified.toString().toStdString()));
@@ -115,6 +122,10 @@ void ChartWindow::ReadWithChoices(const WindowChoices& choices) {
   QSettings settings;
   SaveWindowChoices(settings, choices);
   form_->ReadWithChoices(choices);
+}
+
+void ChartWindow::ReadWithBirth(const BirthChoice& birth) {
+  form_->ReadWithBirth(birth);
 }
 
 ChartScene ChartWindow::SavedScene() const {

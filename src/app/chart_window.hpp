@@ -36,8 +36,8 @@ class ChartWindow : public QGraphicsView {
   QMenu& menu() const { return *menu_; }
 
   // Adds an entry at the end of the menu; `shortcut` (may be empty) works anywhere in the
-  // window. The window owns the action. `text` is Simplified: the entry shows it in the
-  // script chosen, and follows the 繁體/简体 switch.
+  // window and is shown beside the entry. The window owns the action. `text` is Simplified:
+  // the entry shows it in the script chosen, and follows the 繁體/简体 switch.
   QAction* AddMenuAction(const QString& text, const QKeySequence& shortcut,
                          std::function<void()> onTriggered);
   void AddMenuSeparator();
@@ -49,6 +49,9 @@ class ChartWindow : public QGraphicsView {
   // The same, but the input panel is read as OK reads it (its inputs may be new too): a
   // reading the choices cannot place is refused in the red message, the chart shown stays.
   void ReadWithChoices(const WindowChoices& choices);
+  // Reads the input panel as OK does under `birth` for this chart alone (an opened book
+  // entry's): the choices, the settings and so the next chart stay the user's own.
+  void ReadWithBirth(const BirthChoice& birth);
 
   // A Simplified text of the window (a dialog's title, caption, button, message or tooltip)
   // in the script chosen: WindowText(simplified, Choices().script). A dialog opened from the
@@ -77,6 +80,9 @@ class ChartWindow : public QGraphicsView {
 
   // The title and the menu entries in the script chosen.
   void ShowTextsInScript();
+  // The title, naming the birth choice of the chart shown and of the next one while either
+  // is more than Beijing civil time (WindowTitle).
+  void ShowTitle();
 };
 
 // Fills the window's menu: every entry, in menu order (window_menu.cpp).

@@ -13,10 +13,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStringList>
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -39,6 +41,54 @@ QLabel* NewLabel(QWidget* window, Place place, std::string_view text,
   label->move(place.left, place.top);
   label->setText(FromUtf8(text));
   return label;
+}
+
+// A spinner that keeps a number typed outside its range as typed, so that OK can refuse it
+// by name. A plain spinner drops the keystroke that leaves the range ("31" in February keeps
+// the "3") or, on Enter and on leaving it, puts back the last value in range: either way a
+// chart of a day nobody typed. The arrows and setValue stay within the range.
+class TypedSpinBox : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+
+ protected:
+  QValidator::State validate(QString& text, int& position) const override {
+    const QValidator::State state = QSpinBox::validate(text, position);
+    if (state != QValidator::Invalid) return state;
+    // Up to four digits: a number, wrong only in its size.
+    static const QRegularExpression kDigits(QStringLiteral("^[0-9]{1,4}$"));
+    return kDigits.match(text).hasMatch() ? QValidator::Intermediate : state;
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    const QString typed = lineEdit()->text();
+    QSpinBox::keyPressEvent(event);
+    // Enter goes on to the window (as OK) with the number as typed.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) KeepTyped(typed);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    const QString typed = lineEdit()->text();
+    QSpinBox::focusOutEvent(event);
+    KeepTyped(typed);
+  }
+
+ private:
+  void KeepTyped(const QString& typed) {
+    const std::optional<int> number = TypedNumber(typed);
+    if (number && *number != value() && lineEdit()->text() != typed) lineEdit()->setText(typed);
+  }
+  static std::optional<int> TypedNumber(const QString& text) {
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
+  }
+};
+
+// The number a spinner's text shows, in its range or not (its value while the text holds no
+// number).
+int TypedValue(const QSpinBox* spin) {
+  bool ok = false;
+  const int number = spin->cleanText().toInt(&ok);
+  return ok ? number : spin->value();
 }
 
 void SetFontSize(QWidget* control, int pointSize) {
@@ -107,6 +157,11 @@ std::string DateProblem(int year, int month, int day) {
          std::to_string(LastDayOfMonth(year, month)) + "日。";
 }
 
+// The year is read from at most this many bytes, as the command line reads it.
+constexpr std::size_t kYearBytes = 4;
+constexpr std::string_view kYearHint =
+    "年份至多四个字符：数字，可带 + 或 - 号，如 2021、800、-100。";
+
 constexpr std::string_view kNotCurrent = "\n灰色的命盘是上一次的，不是这次输入的。";
 
 }  // namespace
@@ -139,9 +194,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
-  // The inputs pass Enter on (a spinner after taking the typed value): it ends here.
+  // The inputs pass Enter on (a spinner after taking the typed value): it ends here, as a
+  // click on OK, so that both run the one handler and repaint alike.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    OnBtnOK(this);
+    BtnOK->click();
     event->accept();
     return;
   }
@@ -185,7 +241,7 @@ void TMainForm::OnFormGet(QObject* /*sender*/) {
   ShowAtNaturalSize(labely);
 
   const auto newSpinEdit = [this](Place place, int minimum, int maximum) {
-    auto* spin = new QSpinBox(this);
+    auto* spin = new TypedSpinBox(this);
     spin->move(place.left, place.top);
     spin->resize(layout::kSpinWidth, spin->sizeHint().height());
     spin->setRange(minimum, maximum);
@@ -222,7 +278,7 @@ void TMainForm::OnFormGet(QObject* /*sender*/) {
   connect(month, &QSpinBox::valueChanged, this, &TMainForm::UpdateDayRange);
   connect(input, &QLineEdit::textChanged, this, &TMainForm::UpdateDayRange);
 
-  const Reading reading = ReadInputs();
+  const Reading reading = ReadInputs(choices_.birth);
   const Inputs& inputs = reading.inputs;
   if (choices_.script != text::Script::kHans) ShowCaptionsInScript();
   OnFormCreateDefault(inputs.year, inputs.month, inputs.day, inputs.hour, inputs.sex);
@@ -236,31 +292,38 @@ void TMainForm::UpdateDayRange() {
   day->setMaximum(LastDayOfMonth(dayRangeYear_, month->value()));
 }
 
-TMainForm::Reading TMainForm::ReadInputs() const {
+TMainForm::Reading TMainForm::ReadInputs(const BirthChoice& birth) const {
   const std::string yearText = input->text().toStdString();
   const YearReading year = ParseYearText(yearText);
   if (year.diagnostic) std::cout << *year.diagnostic << std::endl;
   std::string sexText;
   if (sex->currentIndex() == 0) sexText = "男";
   if (sex->currentIndex() == 1) sexText = "女";
-  Reading reading{{year.year, month->value(), day->value(), hour->value(), sexText}, {}};
+  Reading reading{{year.year, TypedValue(month), TypedValue(day), TypedValue(hour), sexText}, {}};
+  const Inputs& in = reading.inputs;
+  const std::string typed = Shortened(input->text(), 12).toStdString();
   if (year.diagnostic) {
-    const std::string typed = Shortened(input->text(), 12).toStdString();
     reading.problem =
         (yearText.empty() ? std::string("没有填年份。") : "年份“" + typed + "”不是公历年份。") +
-        "请在前四个字符填数字，可带 + 或 - 号，如 2021、800、-100。";
+        std::string(kYearHint);
+  } else if (yearText.size() > kYearBytes) {
+    // The first four bytes alone are a year ("19901" reads 1990): the rest is not ignored.
+    reading.problem = "年份“" + typed + "”超过四个字符。" + std::string(kYearHint);
+  } else if (in.month < 1 || in.month > 12) {
+    reading.problem = "没有" + std::to_string(in.month) + "月：月份是 1 至 12。";
+  } else if (in.hour < 0 || in.hour > 24) {
+    reading.problem = "没有" + std::to_string(in.hour) + "点：时是 0 至 24（24 点是当日的子时）。";
   } else {
-    const Inputs& in = reading.inputs;
     reading.problem = DateProblem(in.year, in.month, in.day);
     if (reading.problem.empty()) {
-      reading.problem = WindowBirthProblem(in.year, in.month, in.day, in.hour, choices_.birth);
+      reading.problem = WindowBirthProblem(in.year, in.month, in.day, in.hour, birth);
     }
   }
   return reading;
 }
 
 void TMainForm::OnBtnOK(QObject* /*sender*/) {
-  const Reading reading = ReadInputs();
+  const Reading reading = ReadInputs(choices_.birth);
   if (!reading.problem.empty()) {
     ShowProblem(reading.problem);
     return;
@@ -291,19 +354,23 @@ void TMainForm::ClearProblem() {
 
 void TMainForm::OnFormCreateDefault(int birthYear, int birthMonth, int birthDay, int birthHour,
                                     std::string_view birthSex) {
-  ShowChart({birthYear, birthMonth, birthDay, birthHour, std::string(birthSex)}, true);
+  ShowChart({birthYear, birthMonth, birthDay, birthHour, std::string(birthSex)}, true,
+            choices_.birth);
 }
 
 void TMainForm::OnFormShow(int birthYear, int birthMonth, int birthDay, int birthHour,
                            std::string_view birthSex) {
-  ShowChart({birthYear, birthMonth, birthDay, birthHour, std::string(birthSex)}, false);
+  ShowChart({birthYear, birthMonth, birthDay, birthHour, std::string(birthSex)}, false,
+            choices_.birth);
 }
 
 // The first display creates the centre label, the legend and the palace labels; a later one
 // replaces the centre label and the palace labels.
-void TMainForm::ShowChart(const Inputs& inputs, bool first) {
+void TMainForm::ShowChart(const Inputs& inputs, bool first, const BirthChoice& birth) {
+  WindowChoices choices = choices_;
+  choices.birth = birth;
   ChartView view =
-      WindowChartView(inputs.year, inputs.month, inputs.day, inputs.hour, inputs.sex, choices_);
+      WindowChartView(inputs.year, inputs.month, inputs.day, inputs.hour, inputs.sex, choices);
   ClearProblem();
 
   if (first) {
@@ -326,8 +393,12 @@ void TMainForm::ShowChart(const Inputs& inputs, bool first) {
     ShowAtNaturalSize(*fields[i]);
   }
   shown_ = inputs;
-  shownBirth_ = choices_.birth;
+  shownBirth_ = birth;
   view_ = std::move(view);
+  // The reading year's frames are painted by the window itself, under the labels: the new
+  // labels repaint only their own rectangles, the frames of the chart before would stay.
+  update();
+  emit Changed();
 }
 
 void TMainForm::ShowCaptionsInScript() {
@@ -348,6 +419,7 @@ void TMainForm::TakeChoices(const WindowChoices& choices) {
     ShowCaptionsInScript();
     label3->setText(FromUtf8(LegendText(choices_.script)));
   }
+  emit Changed();
 }
 
 void TMainForm::ReadWithChoices(const WindowChoices& choices) {
@@ -356,13 +428,25 @@ void TMainForm::ReadWithChoices(const WindowChoices& choices) {
   update();
 }
 
+void TMainForm::ReadWithBirth(const BirthChoice& birth) {
+  const Reading reading = ReadInputs(birth);
+  if (!reading.problem.empty()) {
+    ShowProblem(reading.problem);
+    return;
+  }
+  ShowChart(reading.inputs, false, birth);
+}
+
 void TMainForm::SetChoices(const WindowChoices& choices) {
   if (choices == choices_) return;
+  // The chart shown keeps the birth choice it was read under (an opened entry's too) unless
+  // the choice itself is new.
+  const BirthChoice birth = choices.birth == choices_.birth ? shownBirth_ : choices.birth;
   TakeChoices(choices);
   // A birth choice that cannot place the chart's reading: the chart stays, as after an OK
   // whose inputs are refused.
-  const std::string birthProblem = WindowBirthProblem(shown_.year, shown_.month, shown_.day,
-                                                      shown_.hour, choices_.birth);
+  const std::string birthProblem =
+      WindowBirthProblem(shown_.year, shown_.month, shown_.day, shown_.hour, birth);
   if (!birthProblem.empty()) {
     ShowProblem(birthProblem);
     update();
@@ -372,15 +456,15 @@ void TMainForm::SetChoices(const WindowChoices& choices) {
   const QPoint centrePlace = label2->pos();
   const bool hadProblem = message != nullptr;
   const std::string problem = problem_;
-  ShowChart(shown_, false);
+  ShowChart(shown_, false, birth);
   label2->move(centrePlace);
   if (hadProblem) ShowProblem(problem);
   update();
 }
 
 ChartScene TMainForm::Scene() const {
-  PanelValues panel{input->text().toStdString(), std::to_string(month->value()),
-                    std::to_string(day->value()), std::to_string(hour->value()),
+  PanelValues panel{input->text().toStdString(), std::to_string(TypedValue(month)),
+                    std::to_string(TypedValue(day)), std::to_string(TypedValue(hour)),
                     sex->currentText().toStdString()};
   const CentrePlacement placement = label2->y() == layout::kCentreFirstPlace.top
                                         ? CentrePlacement::kFirst

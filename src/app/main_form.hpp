@@ -115,8 +115,17 @@ class TMainForm : public QWidget {
   void SetChoices(const WindowChoices& choices);
   // Takes new choices and reads the inputs as OK does (for inputs set together with them).
   void ReadWithChoices(const WindowChoices& choices);
-  // The birth choice the chart shown was read under.
+  // Reads the inputs as OK does, but under `birth` for this chart alone (an opened book
+  // entry's): the choices, and so the next OK, stay as they are.
+  void ReadWithBirth(const BirthChoice& birth);
+  // The birth choice the chart shown was read under: the choices' one, or an opened entry's.
   const BirthChoice& ShownBirth() const { return shownBirth_; }
+
+ signals:
+  // A chart was shown or new choices taken (what ShownBirth and Choices say may be new).
+  void Changed();
+
+ public:
   // The largest day the day spinner takes for the month and the year typed (Julian months
   // before 1582-10-15); the year's last good reading while the text does not parse.
   void UpdateDayRange();
@@ -132,9 +141,9 @@ class TMainForm : public QWidget {
     Inputs inputs;
     std::string problem;
   };
-  Reading ReadInputs() const;
+  Reading ReadInputs(const BirthChoice& birth) const;
   std::array<QLabel**, 12> BranchFields();
-  void ShowChart(const Inputs& inputs, bool first);
+  void ShowChart(const Inputs& inputs, bool first, const BirthChoice& birth);
   void ShowProblem(const std::string& problem);
   void ClearProblem();
   // The input panel's captions in the choices' script.

@@ -2,9 +2,11 @@
 #include "app/reading_actions.hpp"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -29,8 +31,14 @@ LimitsYearDialog::LimitsYearDialog(std::optional<int> start, QWidget* parent, te
   year->setRange(kNoYear, kLastYear);
   year->setSpecialValueText(WindowText(text::kNone, script));
   year->setValue(start ? *start : QDate::currentDate().year());
+  // Starting from none the spinner offers this year, ready to accept; 无 is one click away.
+  none = new QCheckBox(WindowText(text::kNone, script), this);
+  connect(none, &QCheckBox::toggled, year, &QSpinBox::setDisabled);
+  auto* row = new QHBoxLayout;
+  row->addWidget(year, 1);
+  row->addWidget(none);
   auto* form = new QFormLayout;
-  form->addRow(WindowText(text::kYearPalace, script), year);
+  form->addRow(WindowText(text::kYearPalace, script), row);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -40,7 +48,7 @@ LimitsYearDialog::LimitsYearDialog(std::optional<int> start, QWidget* parent, te
 }
 
 std::optional<int> LimitsYearDialog::Chosen() const {
-  if (year->value() == kNoYear) return std::nullopt;
+  if (none->isChecked() || year->value() == kNoYear) return std::nullopt;
   return year->value();
 }
 

@@ -8,13 +8,15 @@
 
 #include "text/script.hpp"
 
+class QCheckBox;
 class QSpinBox;
 
 namespace yaoyuan {
 
 class ChartWindow;
 
-// Asks for a reading year −999 … 9999, or none (the spinner's lowest value, shown as 无).
+// Asks for a reading year −999 … 9999, or none: the 无 box beside the spinner (or the
+// spinner's lowest value, also shown as 无).
 class LimitsYearDialog : public QDialog {
   Q_OBJECT
 
@@ -24,6 +26,7 @@ class LimitsYearDialog : public QDialog {
                    text::Script script = text::Script::kHans);
 
   QSpinBox* year = nullptr;
+  QCheckBox* none = nullptr;  // checked: no reading year (the spinner is then disabled)
 
   // The year chosen, or none.
   std::optional<int> Chosen() const;

@@ -80,6 +80,34 @@ void SaveBirthChoice(QSettings& settings, const BirthChoice& birth) {
 
 }  // namespace
 
+std::string BirthChoiceLabel(const BirthChoice& birth) {
+  std::string label;
+  const auto add = [&label](const std::string& part) {
+    if (!label.empty()) label += "，";
+    label += part;
+  };
+  if (birth.minute >= 0) add(std::to_string(birth.minute) + "分");
+  if (!birth.zone.empty()) add(birth.zone);
+  if (!birth.longitude.empty()) {
+    add("经度" + birth.longitude);
+    add(birth.solarTime == "mean" ? "平太阳时" : "真太阳时");
+  }
+  if (!birth.zone.empty() && !birth.fold.empty()) {
+    add(birth.fold == "earlier" ? "重复时取前一次" : "重复时取后一次");
+  }
+  if (birth.zi == "next-day") add("23点换日");
+  return label;
+}
+
+std::string WindowTitle(const BirthChoice& shown, const BirthChoice& next) {
+  const auto named = [](const BirthChoice& birth) {
+    return birth.None() ? std::string("北京时间整点") : BirthChoiceLabel(birth);
+  };
+  if (shown == next) return shown.None() ? "曜垣" : "曜垣 — " + named(shown);
+  // An opened entry's chart (or one the new choice could not place yet): both are said.
+  return "曜垣 — 本盘：" + named(shown) + "；下一盘：" + named(next);
+}
+
 void UseYaoyuanSettings() {
   QCoreApplication::setOrganizationName(QStringLiteral("yaoyuan"));
   QCoreApplication::setApplicationName(QStringLiteral("yaoyuan"));
@@ -109,17 +137,16 @@ void SaveWindowChoices(QSettings& settings, const WindowChoices& choices) {
 }
 
 std::string BirthChoiceProblem(const BirthChoice& birth) {
-  if (!birth.zone.empty()) {
-    if (const Checked<BirthZone> zone = BirthZone::Find(birth.zone); !zone) {
-      return "时区“" + birth.zone + "”不认识（" + zone.message +
-             "）。请填 Asia/Shanghai 这样的时区名或 +08:00 这样的时差。";
-    }
+  // Said once, in Chinese: the birth layer's own reason is the same refusal in English.
+  if (!birth.zone.empty() && !BirthZone::Find(birth.zone)) {
+    return "时区“" + birth.zone +
+           "”不认识：请填时区名，如 Asia/Shanghai（可在列表里输入几个字母查找），"
+           "或 -12:00 至 +14:00 的时差，如 +08:00。";
   }
-  if (!birth.longitude.empty()) {
-    if (const Checked<double> longitude = ParseLongitude(birth.longitude); !longitude) {
-      return "经度“" + birth.longitude + "”不对（" + longitude.message +
-             "）。经度在 -180 至 180 度之间，东经为正，如 87.6、87.6E、74W、121°28'E。";
-    }
+  if (!birth.longitude.empty() && !ParseLongitude(birth.longitude)) {
+    return "经度“" + birth.longitude +
+           "”不对：经度在 -180 至 180 度之间，东经为正，如 87.6、87.6E、74W、121°28'E"
+           "（角分、角秒小于 60；正负号与 E、W 只用一种）。";
   }
   return {};
 }

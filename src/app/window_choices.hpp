@@ -32,6 +32,14 @@ struct BirthChoice {
   friend bool operator==(const BirthChoice&, const BirthChoice&) = default;
 };
 
+// The birth choice in a few words, for the window's title: "30分，Asia/Urumqi，经度87.6E，
+// 平太阳时", in the dialog's order; empty when nothing is chosen.
+std::string BirthChoiceLabel(const BirthChoice& birth);
+
+// The window's title for the birth choice of the chart shown and the one the next chart is read
+// under (the user's own): "曜垣" while both are nothing chosen, else the title naming them.
+std::string WindowTitle(const BirthChoice& shown, const BirthChoice& next);
+
 // One field per dialog, each defaulting to "nothing chosen".
 struct WindowChoices {
   // 出生时间与地点…: the reading of the panel's date and hour.

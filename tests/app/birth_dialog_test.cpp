@@ -239,6 +239,50 @@ TEST_F(BirthWindow, DialogRefusesAWrongZoneOrLongitudeAndStaysOpen) {
   EXPECT_TRUE(again.Current().None());
 }
 
+// A refusal is said once, in Chinese (not the same reason again in English), and the dialog
+// grows to show all of it: the label as tall as its wrapped text, inside the dialog, above the
+// buttons.
+TEST_F(BirthWindow, ARefusalIsSaidOnceAndTheDialogHoldsIt) {
+  const struct {
+    const char* zone;
+    const char* longitude;
+    const char* head;  // what the refusal names, once
+  } rows[] = {
+      {"Asia/Shangai", "", "时区“Asia/Shangai”不认识"},
+      {"+25:00", "", "时区“+25:00”不认识"},
+      {"localtime", "", "时区“localtime”不认识"},
+      {"", "200", "经度“200”不对"},
+      {"", "121°61'E", "经度“121°61'E”不对"},
+      {"", "-87.6E", "经度“-87.6E”不对"},
+      {"", "87.6X", "经度“87.6X”不对"},
+      // A long text typed: the refusal takes more lines than the dialog had room for.
+      {"", "87.6 东经 八十七度三十六分 乌鲁木齐 新疆维吾尔自治区 中国 亚洲 地球 太阳系 银河系",
+       "经度“87.6 东经 八十七度三十六分 乌鲁木齐 新疆维吾尔自治区 中国 亚洲 地球 太阳系 "
+       "银河系”不对"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.head);
+    BirthDialog dialog(BirthChoice{});
+    dialog.zone->setCurrentText(QString::fromUtf8(row.zone));
+    dialog.longitude->setText(QString::fromUtf8(row.longitude));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.ok, Qt::LeftButton);
+    ASSERT_TRUE(dialog.isVisible());
+    const QString reason = dialog.reason->text();
+    EXPECT_EQ(reason.count(QString::fromUtf8(row.head)), 1) << S(reason);
+    for (const char* english : {"unknown", "longitude", "time zone", "expected", "outside"})
+      EXPECT_FALSE(reason.contains(QLatin1String(english))) << S(reason);
+    // The lines of the refusal are all shown.
+    const QRect label = dialog.reason->geometry();
+    EXPECT_GE(label.height(), dialog.reason->heightForWidth(label.width())) << S(reason);
+    EXPECT_TRUE(dialog.rect().contains(label))
+        << "label " << label.y() << " + " << label.height() << " in " << dialog.height();
+    EXPECT_LE(label.bottom(), dialog.ok->mapTo(&dialog, QPoint(0, 0)).y());
+    dialog.close();
+  }
+}
+
 TEST_F(BirthWindow, TheMenuEntrySetsTheChoiceAndTheCentreTextNamesIt) {
   const auto window = NewWindow();
   TMainForm& form = window->form();

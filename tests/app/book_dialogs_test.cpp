@@ -190,18 +190,19 @@ TEST_F(BookWindow, SavesTheChartOnScreenAndOpensItAgain) {
   EXPECT_EQ(f.day->value(), 15);
   EXPECT_EQ(f.hour->value(), 10);
   EXPECT_EQ(f.sex->currentIndex(), 0);
-  EXPECT_EQ(window_->Choices().birth, choices.birth);
+  EXPECT_EQ(f.ShownBirth(), choices.birth);
+  EXPECT_TRUE(window_->Choices().birth.None()) << "the entry's choice is its chart's alone";
   EXPECT_EQ(S(f.label2->text()), shown);
   EXPECT_TRUE(f.IsCurrent());
 
-  // Opening a plain entry takes the choice away again: its chart is the plain one.
+  // A plain entry's chart is the plain one.
   WhenOpen<BookDialog>([](BookDialog* dialog) {
     dialog->search->setText(QStringLiteral("李四"));
     ASSERT_EQ(dialog->table->rowCount(), 1);
     QTest::keyClick(dialog->search, Qt::Key_Return);
   });
   Action(QStringLiteral("命盘册…"))->trigger();
-  EXPECT_TRUE(window_->Choices().birth.None());
+  EXPECT_TRUE(f.ShownBirth().None());
   EXPECT_EQ(S(f.label2->text()), BuildChartView(2000, 1, 1, 1, "").centre);
 }
 
@@ -292,7 +293,7 @@ TEST_F(BookWindow, OpensEntriesTheCommandLineStored) {
   urumqi.birth.solar_time = "mean";
   urumqi.birth.zi = "next-day";
   EXPECT_EQ(OpenEntryInWindow(*window_, urumqi), "");
-  EXPECT_EQ(window_->Choices().birth, (BirthChoice{0, "", "87.6E", "mean", "", "next-day"}));
+  EXPECT_EQ(form().ShownBirth(), (BirthChoice{0, "", "87.6E", "mean", "", "next-day"}));
   EXPECT_TRUE(Holds(S(form().label2->text()), "平太阳时 1990年7月1日9点50分"));
   EXPECT_EQ(ReadingLabel(ShownReading(form())),
             "1990年7月1日12点00分 男 经度87.6E 平太阳时 23点换日");
@@ -308,6 +309,77 @@ TEST_F(BookWindow, OpensEntriesTheCommandLineStored) {
   noLeap.birth.lunar = noLeap.birth.leap = true;
   EXPECT_TRUE(Holds(OpenEntryInWindow(*window_, noLeap), "农历日期没有公历日期"));
   EXPECT_EQ(S(form().label2->text()), before);
+}
+
+// An entry's birth choice belongs to its chart: opening it leaves the user's own choice (and
+// the settings) as they were, so the next chart, and the next run, are read under the user's
+// choice; the title names what is in force, and 恢复北京时间 clears it in one step.
+TEST_F(BookWindow, AnEntrysBirthChoiceIsItsChartsAlone) {
+  TMainForm& f = form();
+  WindowChoices own;
+  own.birth.longitude = "87.6E";  // Urumqi
+  SetInputs(f, "1990", 7, 1, 12, 0);
+  window_->ReadWithChoices(own);
+  ASSERT_TRUE(f.IsCurrent());
+  const std::string ownTitle = S(window_->windowTitle());
+  EXPECT_EQ(ownTitle, "曜垣 — 经度87.6E，真太阳时");
+
+  book::Entry newYork = NewEntry("纽约", "1990", "7", "1", "12:30", "男");
+  newYork.birth.tz = "America/New_York";
+  newYork.birth.longitude = "74W";
+  EXPECT_EQ(OpenEntryInWindow(*window_, newYork), "");
+  const BirthChoice entryBirth{30, "America/New_York", "74W", "", "", ""};
+  EXPECT_EQ(f.ShownBirth(), entryBirth);
+  // 12:30 EDT (UTC−4, summer time) is 16:30 UTC, 00:30 of the next day in Beijing.
+  EXPECT_TRUE(Holds(S(f.label2->text()), "北京时间 1990年7月2日0点30分")) << S(f.label2->text());
+  EXPECT_EQ(window_->Choices().birth, own.birth);
+  QSettings settings;
+  EXPECT_EQ(LoadWindowChoices(settings).birth, own.birth);
+  const std::string title = S(window_->windowTitle());
+  EXPECT_EQ(title,
+            "曜垣 — 本盘：30分，America/New_York，经度74W，真太阳时；下一盘：经度87.6E，真太阳时");
+  // Another choice of the menu keeps the entry's chart the entry's.
+  WindowChoices withYear = own;
+  withYear.limitsYear = 2026;
+  window_->SetChoices(withYear);
+  EXPECT_EQ(f.ShownBirth(), entryBirth);
+  EXPECT_TRUE(Holds(S(f.label2->text()), "北京时间 1990年7月2日0点30分")) << S(f.label2->text());
+  window_->SetChoices(own);
+
+  // A new window (the next run) opens under the user's own choice.
+  {
+    ChartWindow next;
+    EXPECT_EQ(next.Choices().birth, own.birth);
+    EXPECT_EQ(next.form().ShownBirth(), own.birth);
+    EXPECT_EQ(S(next.windowTitle()), ownTitle);
+  }
+  // The next chart of this window too: at 87.6°E 12:00 Beijing time is 9:46 true solar time.
+  PressOk(f);
+  EXPECT_EQ(f.ShownBirth(), own.birth);
+  EXPECT_TRUE(Holds(S(f.label2->text()), "\n真太阳时 1990年7月1日9点46分")) << S(f.label2->text());
+  EXPECT_EQ(S(window_->windowTitle()), ownTitle);
+
+  // 恢复北京时间: the entry's choice and the user's both gone, the panel read as plain time.
+  QAction* plain = nullptr;
+  for (QAction* action : window_->menu().actions()) {
+    if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)) plain = action;
+  }
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(S(plain->text()), "恢复北京时间");
+  EXPECT_EQ(OpenEntryInWindow(*window_, newYork), "");
+  EXPECT_TRUE(plain->isEnabled());
+  plain->trigger();
+  EXPECT_TRUE(window_->Choices().birth.None());
+  EXPECT_TRUE(f.ShownBirth().None());
+  EXPECT_TRUE(LoadWindowChoices(settings).birth.None());
+  EXPECT_EQ(S(f.label2->text()), BuildChartView(1990, 7, 1, 12, "男").centre);
+  EXPECT_EQ(S(window_->windowTitle()), "曜垣");
+  EXPECT_FALSE(plain->isEnabled()) << "nothing left to clear";
+  // An entry with a choice turns it on again, for its chart.
+  EXPECT_EQ(OpenEntryInWindow(*window_, newYork), "");
+  EXPECT_TRUE(plain->isEnabled());
+  EXPECT_TRUE(Holds(S(window_->windowTitle()), "下一盘：北京时间整点"))
+      << S(window_->windowTitle());
 }
 
 // A file that is not a chart book: the dialogs say so, and the file is untouched.

@@ -33,8 +33,9 @@ long ResidentKiB() {
   return -1;
 }
 
-// Whether the window takes these bytes for a year: an optional sign, then digits only, in
-// the first four bytes.
+// Whether the first four bytes are a year (an optional sign, then digits only): when they are
+// not, a diagnostic line is printed. The window takes the text for a year only when it is no
+// longer than that.
 bool ParsesAsYear(const std::string& text) {
   const std::string head = text.substr(0, 4);
   std::size_t i = !head.empty() && (head[0] == '+' || head[0] == '-') ? 1 : 0;
@@ -82,14 +83,15 @@ TEST(WindowUnderLoad, AThousandPressesWithRandomInputs) {
       // What the edit holds (invalid bytes would have become U+FFFD) is what the window reads.
       const std::string held = S(form->input->text());
       const bool parses = ParsesAsYear(held);
+      const bool whole = held.size() <= 4;
       if (!parses) ++bad_texts;
       PressOk(*form);
 
-      // A bad year text (or a day the calendar skipped) adds the message label and keeps the
-      // earlier chart.
+      // A bad or too long year text (or a day the calendar skipped) adds the message label
+      // and keeps the earlier chart.
       const bool charted = form->message == nullptr;
-      if (!parses) {
-        ASSERT_FALSE(charted) << "press " << press;
+      if (!parses || !whole) {
+        ASSERT_FALSE(charted) << "press " << press << ", year text \"" << text << "\"";
       }
       ASSERT_EQ(ChildWidgets(*form).size(), children + (charted ? 0 : 1))
           << "after press " << press;

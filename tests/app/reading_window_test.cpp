@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -13,12 +14,15 @@
 #include <QPainter>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTest>
+#include <QTimer>
 #include <memory>
 #include <string>
 
 #include "app/chart_window.hpp"
 #include "app/reading_actions.hpp"
 #include "app/window_choices.hpp"
+#include "chart/chart_text.hpp"
 #include "chart/year_limits.hpp"
 #include "render/chart_export.hpp"
 #include "render/chart_layout.hpp"
@@ -126,6 +130,46 @@ TEST(ReadingWindow, DialogTakesAYearOrNone) {
   EXPECT_EQ(dialog.Chosen(), -999);
   LimitsYearDialog fromNone(std::nullopt);
   EXPECT_TRUE(fromNone.Chosen().has_value()) << "starts at this year";
+  // 无 beside the spinner: none in one click, whatever the year shown; unticked, the year.
+  ASSERT_NE(dialog.none, nullptr);
+  EXPECT_EQ(S(dialog.none->text()), "无");
+  dialog.year->setValue(2030);
+  dialog.none->click();
+  EXPECT_EQ(dialog.Chosen(), std::nullopt);
+  EXPECT_FALSE(dialog.year->isEnabled());
+  dialog.none->click();
+  EXPECT_EQ(dialog.Chosen(), 2030);
+  EXPECT_TRUE(dialog.year->isEnabled());
+}
+
+// Through the menu: 流年… with 无 ticked takes the frames and the reading line away.
+TEST(ReadingWindow, NoneInTheDialogClearsTheReadingYear) {
+  ChartWindow window;
+  WindowChoices choices;
+  choices.limitsYear = 2026;
+  window.SetChoices(choices);
+  TMainForm& form = window.form();
+  SetInputs(form, "1990", 2, 5, 10, 0);
+  PressOk(form);
+  ASSERT_TRUE(form.View().limits);
+  QAction* reading = nullptr;
+  for (QAction* action : window.menu().actions()) {
+    if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Y)) reading = action;
+  }
+  ASSERT_NE(reading, nullptr);
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<LimitsYearDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->year->value(), 2026);
+    dialog->none->setChecked(true);
+    dialog->accept();
+  });
+  reading->trigger();
+  EXPECT_EQ(window.Choices().limitsYear, std::nullopt);
+  EXPECT_FALSE(form.View().limits);
+  EXPECT_EQ(form.View().centre, BuildChartView(1990, 2, 5, 10, "男").centre);
+  QSettings settings;
+  EXPECT_EQ(LoadWindowChoices(settings), WindowChoices{});
 }
 
 QImage Grabbed(QWidget& widget) {

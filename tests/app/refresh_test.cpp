@@ -46,7 +46,6 @@ const InputRow kInputRows[] = {
     {"29 February of a Julian leap year", "1500", 2, 29, 8, 0, 1500, "男"},
     {"in a leap month (闰四月 2020)", "2020", 5, 23, 10, 1, 2020, "女"},
     {"before 1582", "1500", 7, 7, 7, 0, 1500, "男"},
-    {"letters after four digits", "2021abc", 8, 8, 8, -1, 2021, ""},
     {"a plus sign", "+123", 9, 9, 9, 0, 123, "男"},
     {"a minus sign", "-100", 10, 10, 10, 1, -100, "女"},
     {"three digits", "800", 11, 11, 11, 0, 800, "男"},

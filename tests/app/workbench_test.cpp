@@ -23,6 +23,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStyleOptionMenuItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -130,6 +131,73 @@ TEST(HonestInput, TheReformsMissingDaysAreRefusedWithTheReason) {
   EXPECT_EQ(S(form->label2->text()).rfind("1582年10月15日", 0), 0u);
 }
 
+// What is typed is what is read: a year text longer than a year, a day the month does not
+// have, a month or an hour out of range are refused in the red message and no chart is drawn,
+// whether OK is clicked or Enter pressed in the spinner typed last. (A plain spinner would
+// keep "3" of a "31" typed in February and chart the 3rd.)
+struct TypedRow {
+  const char* what;
+  const char* year;
+  const char* month;  // typed into the spinners, in this order
+  const char* day;
+  const char* hour;
+  const char* refusal;  // part of the message, or empty: charted
+};
+
+const TypedRow kTypedRows[] = {
+    {"a fifth digit", "19901", "1", "1", "10", "年份“19901”超过四个字符"},
+    {"a letter after four digits", "1990x", "1", "1", "10", "年份“1990x”超过四个字符"},
+    {"letters after four digits", "2021abc", "8", "8", "8", "年份“2021abc”超过四个字符"},
+    {"29 February of a common year", "2023", "2", "29", "10", "2023年2月没有29日"},
+    {"31 February", "2024", "2", "31", "10", "2024年2月没有31日"},
+    {"31 April", "2021", "4", "31", "10", "2021年4月没有31日"},
+    {"a thirteenth month", "2021", "13", "1", "10", "没有13月"},
+    {"hour 25", "2021", "1", "1", "25", "没有25点"},
+    {"29 February of a leap year", "2024", "2", "29", "10", ""},
+    {"31 December", "2021", "12", "31", "23", ""},
+};
+
+void TypeInto(QSpinBox* spin, const char* text) {
+  spin->setFocus();
+  spin->selectAll();
+  QTest::keyClicks(spin, text);
+}
+
+TEST(HonestInput, WhatIsTypedIsReadOrRefused) {
+  for (const bool byEnter : {false, true}) {
+    for (const TypedRow& row : kTypedRows) {
+      SCOPED_TRACE(std::string(row.what) + (byEnter ? ", Enter" : ", OK"));
+      const auto form = NewShownForm();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+      SetInputs(*form, "2000", 1, 1, 0, 0);
+      PressOk(*form);
+      const QString before = form->label2->text();
+      form->input->setText(QString::fromUtf8(row.year));
+      TypeInto(form->month, row.month);
+      TypeInto(form->day, row.day);
+      TypeInto(form->hour, row.hour);
+      if (byEnter) {
+        QTest::keyClick(form->hour, Qt::Key_Return);
+      } else {
+        PressOk(*form);
+      }
+      if (*row.refusal != '\0') {
+        ASSERT_NE(form->message, nullptr) << "charted " << S(form->label2->text());
+        EXPECT_TRUE(Holds(S(form->message->text()), row.refusal)) << S(form->message->text());
+        EXPECT_EQ(form->label2->text(), before) << "the earlier chart stays";
+        // The spinners still show what was typed.
+        EXPECT_EQ(S(form->day->text()), row.day);
+        EXPECT_EQ(S(form->hour->text()), row.hour);
+      } else {
+        EXPECT_EQ(form->message, nullptr) << S(form->message->text());
+        const ChartView want = BuildChartView(std::stoi(row.year), std::stoi(row.month),
+                                              std::stoi(row.day), std::stoi(row.hour), "男");
+        EXPECT_EQ(S(form->label2->text()), want.centre);
+      }
+    }
+  }
+}
+
 TEST(HonestInput, MessageIsRedInTheCentrePanelAndTheOldChartGrey) {
   const auto form = NewShownForm();
   SetInputs(*form, "abc", 1, 1, 0, -1);
@@ -196,6 +264,74 @@ TEST(EnterIsOk, ASpinnerTakesTheTypedValueFirst) {
   QTest::keyClicks(form->hour, "17");
   QTest::keyClick(form->hour, Qt::Key_Return);
   EXPECT_NE(S(form->label2->text()).find("17点"), std::string::npos) << S(form->label2->text());
+}
+
+// What the screen shows of a window: its backing store, which only repaints of the regions
+// marked dirty change (QWidget::grab draws the whole window afresh and would hide a missed
+// repaint).
+QImage OnScreen(QWidget& window) {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  QImage image =
+      window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  image.setDevicePixelRatio(1);
+  return image;
+}
+
+// The smallest rectangle holding every pixel where two images of one size differ (empty when
+// none does), for a failure message.
+std::string Differing(const QImage& a, const QImage& b) {
+  QRect box;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+    }
+  }
+  if (box.isEmpty()) return "no pixel differs";
+  return "pixels differ in " + std::to_string(box.width()) + "×" + std::to_string(box.height()) +
+         " at " + std::to_string(box.x()) + ", " + std::to_string(box.y());
+}
+
+// With a reading year framed, a new birth recast by Enter and one recast by OK leave the same
+// pixels on the screen, and those are the window drawn afresh: the old frames gone, the new
+// ones whole.
+TEST(EnterIsOk, EnterRepaintsAsOkDoesWithAReadingYear) {
+  WindowChoices choices;
+  choices.limitsYear = 2026;
+  const auto recast = [&choices](bool byEnter) {
+    auto window = std::make_unique<ChartWindow>();
+    window->SetChoices(choices);
+    window->resize(900, 900);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    TMainForm& form = window->form();
+    SetInputs(form, "1990", 2, 5, 10, 0);
+    PressOk(form);
+    OnScreen(*window);
+    // Another birth whose limits fall in other palaces.
+    SetInputs(form, "1975", 9, 20, 3, 1);
+    if (byEnter) {
+      form.input->setFocus();
+      QTest::keyClick(form.input, Qt::Key_Return);
+    } else {
+      PressOk(form);
+    }
+    EXPECT_TRUE(Holds(S(form.label2->text()), "1975年9月20日3点 女")) << S(form.label2->text());
+    // The same control holds the focus in both windows (no text cursor, no focused button).
+    form.sex->setFocus();
+    const QImage shown = OnScreen(*window);
+    const QImage afresh = Grab(*window);
+    EXPECT_TRUE(shown == afresh) << (byEnter ? "Enter" : "OK")
+                                 << ": the screen is not the window drawn afresh; "
+                                 << Differing(shown, afresh);
+    return shown;
+  };
+  const QImage byEnter = recast(true);
+  const QImage byOk = recast(false);
+  QSettings settings;
+  SaveWindowChoices(settings, WindowChoices{});
+  ASSERT_EQ(byEnter.size(), QSize(900, 900));
+  EXPECT_TRUE(byEnter == byOk) << Differing(byEnter, byOk);
 }
 
 // ---- Legend ---------------------------------------------------------------------------
@@ -599,6 +735,37 @@ TEST(Menu, RightClickOpensTheMenuWithItsEntries) {
     EXPECT_TRUE(window->menu().isVisible()) << at.x() << ", " << at.y();
     window->menu().hide();
   }
+}
+
+// A menu that tells how it would draw an entry.
+class MenuProbe : public QMenu {
+ public:
+  using QMenu::initStyleOption;
+};
+
+// Every entry of the right-click menu has a shortcut, and the menu shows it beside the entry's
+// text, also where the platform hides shortcuts in context menus (as some desktops' themes do:
+// the entries ask for theirs).
+TEST(Menu, EveryEntryShowsItsShortcut) {
+  const bool platformHides =
+      QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus);
+  QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, true);
+  const auto window = NewShownWindow();
+  MenuProbe probe;
+  int entries = 0;
+  for (QAction* action : window->menu().actions()) {
+    if (action->isSeparator()) continue;
+    ++entries;
+    SCOPED_TRACE(S(action->text()));
+    ASSERT_FALSE(action->shortcut().isEmpty());
+    probe.addAction(action);
+    QStyleOptionMenuItem option;
+    probe.initStyleOption(&option, action);
+    EXPECT_EQ(S(option.text), S(action->text() + QLatin1Char('\t') +
+                                action->shortcut().toString(QKeySequence::NativeText)));
+  }
+  EXPECT_EQ(entries, 10);
+  QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, platformHides);
 }
 
 TEST(Menu, SettingsLiveInTheTestsOwnFolder) {
