@@ -274,23 +274,26 @@ TEST_F(ChartPictureTest, UnwritablePathsAreOneErrorLineAndLeaveNoFile) {
   plain.write("not a folder");
   plain.close();
   ASSERT_TRUE(QDir(folder_.path()).mkdir("sub"));
+  // A bad path is bad input (2); a folder that exists but takes no file is a file that
+  // cannot be written (1).
   struct Case {
     std::string path;
     std::string inMessage;
+    int status;
   };
   const Case cases[] = {
-      {PathOf("missing/chart.png"), "does not exist"},
-      {PathOf("missing/deeper/chart.png"), "does not exist"},
-      {PathOf("plain/chart.png"), "cannot write"},
-      {PathOf("sub"), "folder"},            // the path is a folder
-      {"/proc/chart.png", "cannot write"},  // not writable, even for root
-      {"", "no file name"},
+      {PathOf("missing/chart.png"), "does not exist", 2},
+      {PathOf("missing/deeper/chart.png"), "does not exist", 2},
+      {PathOf("plain/chart.png"), "cannot write", 2},
+      {PathOf("sub"), "folder", 2},            // the path is a folder
+      {"/proc/chart.png", "cannot write", 1},  // not writable, even for root
+      {"", "no file name", 2},
   };
   const QStringList before = Entries();
   for (const Case& c : cases) {
     const std::vector<std::string> args = {"chart", "2020", "5", "23", "13", "--png", c.path};
     const CliRun run = RunCli(args);
-    EXPECT_EQ(run.status, 2) << JoinArgs(args);
+    EXPECT_EQ(run.status, c.status) << JoinArgs(args);
     EXPECT_EQ(run.out, "") << JoinArgs(args);
     ASSERT_FALSE(run.err.empty()) << JoinArgs(args);
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << JoinArgs(args) << ": " << run.err;
