@@ -63,7 +63,7 @@ class LineReader {
   // valid until the next call. Throws SystemFailure when a read fails.
   bool Next(Line& line) {
     if (endless_) return false;
-    bool skipping = false;     // inside a line that is too long
+    bool skipping = false;    // inside a line that is too long
     std::size_t skipped = 0;  // bytes of it dropped
     for (;;) {
       const char* start = buffer_.data() + begin_;

@@ -158,7 +158,7 @@ namespace {
 // A failure of files::WriteWhole or its checks as the tool reports it: a bad path is bad input,
 // anything else an output or system failure.
 [[noreturn]] void ThrowWriteFailure(std::string_view option, const std::string& path,
-                        const files::WriteResult& result) {
+                                    const files::WriteResult& result) {
   std::string message = "cannot write " + QuoteArg(path) + ": " + result.message;
   if (!option.empty()) message = std::string(option) + ": " + message;
   if (result.error == files::WriteError::kBadPath) throw UsageError(message);

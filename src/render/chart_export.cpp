@@ -105,8 +105,8 @@ std::string WriteChartFile(const QString& path, PictureFormat format, const Char
   }
   const std::optional<QByteArray> bytes = EncodeChart(format, scene, options, scale);
   if (!bytes) return "the picture could not be encoded";
-  return files::WriteWhole(name, std::string_view(bytes->constData(),
-                                                  static_cast<std::size_t>(bytes->size())))
+  return files::WriteWhole(
+             name, std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())))
       .message;
 }
 

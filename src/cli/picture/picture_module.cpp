@@ -28,8 +28,7 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext& /*context*/,
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) bool YaoyuanDrawChartPicture(
-    const yaoyuan::ChartScene* scene, int format, int scale, std::string* bytes,
-    std::string* why) {
+    const yaoyuan::ChartScene* scene, int format, int scale, std::string* bytes, std::string* why) {
   qInstallMessageHandler(QuietQtMessages);
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;

@@ -15,7 +15,7 @@ namespace yaoyuan::cli {
 // every write of it is checked in one place (files/whole_file.hpp).
 inline constexpr const char* kPictureModuleName = "yaoyuan-cli-picture.so";
 inline constexpr const char* kPictureFunctionName = "YaoyuanDrawChartPicture";
-using PictureFunction = bool (*)(const ChartScene* scene, int format, int scale,
-                                 std::string* bytes, std::string* why);
+using PictureFunction = bool (*)(const ChartScene* scene, int format, int scale, std::string* bytes,
+                                 std::string* why);
 
 }  // namespace yaoyuan::cli
