@@ -148,12 +148,9 @@ class Input {
       name_ = "standard input";
       return;
     }
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     name_ = QuoteArg(path);
-    if (fd_ < 0) {
-      throw UsageError("--batch: cannot read " + name_ + ": " +
-                       std::generic_category().message(errno));
-    }
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) ThrowOpenFailure("--batch: cannot read " + name_, errno);
     own_ = true;
     struct stat info {};
     if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {

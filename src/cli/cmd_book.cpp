@@ -533,8 +533,8 @@ void AddExport(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
 // Past this an import file is refused rather than read into memory.
 constexpr std::uintmax_t kMaxImportBytes = std::uintmax_t{1} << 30;
 
-// The whole import file. A file that cannot be opened, or a folder, is bad input; a read
-// that fails once the file is open is a system failure. A FIFO or a device is read as a
+// The whole import file. A path that names nothing, or a folder, is bad input; a file that
+// cannot be opened or read otherwise is a system failure. A FIFO or a device is read as a
 // stream, as standard input is.
 std::string ReadImportFile(const std::string& path) {
   int fd = STDIN_FILENO;
@@ -544,7 +544,7 @@ std::string ReadImportFile(const std::string& path) {
   }
   if (path != "-") {
     fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw UsageError("cannot read " + name + ": " + std::strerror(errno));
+    if (fd < 0) ThrowOpenFailure("cannot read " + name, errno);
   }
   struct Closer {
     int fd;

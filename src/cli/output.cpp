@@ -119,6 +119,19 @@ SystemFailure SystemFailureOf(std::string_view what, int error) {
   return SystemFailure(std::string(what) + ": " + std::generic_category().message(error));
 }
 
+void ThrowOpenFailure(std::string_view what, int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+    case ENXIO:  // a socket
+      throw UsageError(std::string(what) + ": " + std::generic_category().message(error));
+    default:
+      throw SystemFailureOf(what, error);
+  }
+}
+
 StandardOutput::Scope::Scope() {
   standardInputClosed = ReopenClosed(STDIN_FILENO, O_WRONLY | O_CLOEXEC) || standardInputClosed;
   ReopenClosed(STDOUT_FILENO, O_RDONLY | O_CLOEXEC);

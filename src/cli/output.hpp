@@ -24,6 +24,13 @@ struct SystemFailure : std::runtime_error {
 // "<what>: <the text of errno value `error`>".
 SystemFailure SystemFailureOf(std::string_view what, int error);
 
+// Throws "<what>: <the text of errno value `error`>" for a file that could not be opened to
+// be read (a batch, an import): as bad input (UsageError) when the path names nothing or
+// nothing that reads as a file (ENOENT, ENOTDIR, ELOOP, ENAMETOOLONG, ENXIO), else as a file
+// that could not be read (SystemFailure: permission denied, an I/O error, too many open
+// files …).
+[[noreturn]] void ThrowOpenFailure(std::string_view what, int error);
+
 // Standard output while the tool runs. Writes are buffered and sent with write(2); the first
 // failed write is remembered and every later Write or Flush throws SystemFailure for it.
 // Only the thread that runs the command writes to it.

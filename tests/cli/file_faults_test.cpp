@@ -351,6 +351,12 @@ TEST_F(FileFaults, ExitStatusesFollowTheHelp) {
   fs::create_directory(readOnly);
   if (!IsRoot()) fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
   const bool asNobody = IsRoot();
+  // A file the user may not read: as root, one that nobody may not read.
+  const fs::path unreadable = folder_ / "unreadable.txt";
+  Write(unreadable, "2020 5 23 13\n");
+  fs::permissions(unreadable,
+                  IsRoot() ? fs::perms::owner_read | fs::perms::owner_write : fs::perms::none);
+  const std::string missing = (folder_ / "missing.txt").string();
   const std::string folder = folder_.string();
   const std::string moment[] = {"chart", "2020", "5", "23", "13"};
   const auto chart = [&](const char* option, const std::string& path) {
@@ -407,6 +413,13 @@ TEST_F(FileFaults, ExitStatusesFollowTheHelp) {
        2,
        "regular file"},
       {"--batch of a folder", {"chart", "--batch", folder}, false, plain, 2, "folder"},
+      {"--batch of a missing file", {"chart", "--batch", missing}, false, plain, 2, "No such file"},
+      {"import of a missing file",
+       {"book", "--book", book_, "import", missing},
+       false,
+       plain,
+       2,
+       "No such file"},
       // Files that cannot be written: failures.
       {"--png into a read-only folder", chart("--png", (readOnly / "c.png").string()), true, nobody,
        1, "Permission denied"},
@@ -416,6 +429,18 @@ TEST_F(FileFaults, ExitStatusesFollowTheHelp) {
        1, "Permission denied"},
       {"export into a read-only folder", book({"export", (readOnly / "e.json").string()}), false,
        nobody, 1, "Permission denied"},
+      {"--batch of an unreadable file",
+       {"chart", "--batch", unreadable.string()},
+       false,
+       nobody,
+       1,
+       "Permission denied"},
+      {"import of an unreadable file",
+       {"book", "--book", book_, "import", unreadable.string()},
+       false,
+       nobody,
+       1,
+       "Permission denied"},
       {"export to a full standard output", book({"export"}), false, full, 1,
        "No space left on device"},
       {"export to a full standard output, CSV", book({"export", "--format", "csv", "-"}), false,
