@@ -56,11 +56,18 @@ std::string ForeignLink(const std::string& link, const struct stat& info) {
          ") in the shared folder " + Quoted(folder) + " is not followed";
 }
 
+// A path that names nothing a file can be made at is bad input; a folder the user may not
+// search (EACCES) or an I/O error is a failure to write.
+WriteError BadPathOr(int error) {
+  return error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG ? WriteError::kBadPath
+                                                                     : WriteError::kFailed;
+}
+
 WriteResult Resolve(const std::string& path, Target& target) {
   target.path = path;
   for (int hops = 0;; ++hops) {
     if (::lstat(target.path.c_str(), &target.info) != 0) {
-      if (errno != ENOENT) return Fail(WriteError::kBadPath, ErrorText(errno));
+      if (errno != ENOENT) return Fail(BadPathOr(errno), ErrorText(errno));
       target.exists = false;
       return {};
     }
@@ -72,7 +79,7 @@ WriteResult Resolve(const std::string& path, Target& target) {
     if (hops == kMaxLinks) return Fail(WriteError::kBadPath, "too many levels of symbolic links");
     char link[PATH_MAX];
     const ssize_t n = ::readlink(target.path.c_str(), link, sizeof link - 1);
-    if (n < 0) return Fail(WriteError::kBadPath, ErrorText(errno));
+    if (n < 0) return Fail(BadPathOr(errno), ErrorText(errno));
     const std::string next(link, static_cast<std::size_t>(n));
     target.path = next.starts_with('/') ? next : FolderOf(target.path) + "/" + next;
     target.throughLink = true;
@@ -107,7 +114,10 @@ WriteResult CheckedTarget(const std::string& path, Target& target) {
   }
   const std::string folder = FolderOf(target.path);
   struct stat folderInfo {};
-  if (::stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode)) {
+  if (::stat(folder.c_str(), &folderInfo) != 0 && errno != ENOENT && errno != ENOTDIR) {
+    return Fail(BadPathOr(errno), ErrorText(errno));
+  }
+  if (!S_ISDIR(folderInfo.st_mode)) {
     return Fail(WriteError::kBadPath, "the folder " + Quoted(folder) + " does not exist");
   }
   return {};
