@@ -3,8 +3,8 @@
 // disk. The content goes to a new file in the target's folder, which is written, synced and
 // closed with every call checked, then renamed over the target, so that the target is the old
 // file or the whole new one, never a part, and a failure leaves no temporary file behind.
-// POSIX only, no Qt and no part of the core, so that the tool, its picture module, the
-// window and the book can all use it.
+// POSIX only, no Qt and no part of the core, so that the tool and the window (through the
+// renderer's WriteChartFile) share it; the tool also checks the book's path with CheckLinks.
 #pragma once
 
 #include <optional>

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 
 #include "app/main_form.hpp"
 #include "cli/run_cli.hpp"
+#include "render/chart_export.hpp"
 
 namespace {
 
@@ -384,6 +386,54 @@ TEST_F(ChartPictureTest, SvgAndPdfFailuresAreOneLineAndLeaveNoFile) {
     }
   }
   EXPECT_TRUE(Entries().isEmpty());
+}
+
+// The window's Save writes through the same checked path as the tool: a symbolic link that
+// another user planted in a shared folder (sticky, writable by all) is refused and its target
+// kept; the user's own link there is written through.
+TEST_F(ChartPictureTest, TheWindowsSaveFollowsOnlyTrustedLinksInSharedFolders) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+  const std::string shared = PathOf("shared");
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  struct Case {
+    const char* name;
+    bool foreign;  // the link belongs to another user (uid 65534)
+  };
+  const Case cases[] = {{"a link of another user", true}, {"a link of the user", false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string victim = PathOf(("victim" + std::to_string(++n) + ".svg").c_str());
+    {
+      QFile file(QString::fromStdString(victim));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("the victim");
+    }
+    const std::string link = shared + "/out" + std::to_string(n) + ".svg";
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+    if (c.foreign) {
+      ASSERT_EQ(lchown(link.c_str(), 65534, static_cast<gid_t>(-1)), 0);
+    }
+    const std::string why =
+        yaoyuan::WriteChartFile(QString::fromStdString(link), yaoyuan::PictureFormat::kSvg,
+                                yaoyuan::ChartScene{}, yaoyuan::ChartDrawOptions{});
+    QFile file(QString::fromStdString(victim));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray now = file.readAll();
+    if (c.foreign) {
+      EXPECT_NE(why.find("shared folder"), std::string::npos) << c.name << ": " << why;
+      EXPECT_EQ(now, QByteArray("the victim")) << c.name;
+    } else {
+      EXPECT_EQ(why, "") << c.name;
+      EXPECT_TRUE(now.startsWith("<?xml")) << c.name;
+    }
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink()) << c.name;
+  }
+  EXPECT_EQ(QDir(QString::fromStdString(shared))
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+                .size(),
+            2)
+      << "a temporary file was left";
 }
 
 }  // namespace
