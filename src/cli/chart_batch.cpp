@@ -41,7 +41,8 @@ constexpr std::size_t kAlmanacLimit = 20000;
 constexpr std::size_t kReadChunk = 1 << 16;
 
 // The lines of a file descriptor, read in chunks; a line longer than kMaxBatchLine is
-// reported as such and skipped without being held.
+// reported as such and skipped without being held, and one that goes on for kMaxBatchSkip
+// more bytes ends the input (endless()).
 class LineReader {
  public:
   LineReader(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
@@ -53,16 +54,24 @@ class LineReader {
     bool tooLong = false;
   };
 
-  // The next line, or false at the end of the input. The text stays valid until the next
-  // call. Throws SystemFailure when a read fails.
+  // Whether the input ended in a line with no line end within kMaxBatchSkip bytes past the
+  // limit, and that line's number.
+  bool endless() const { return endless_; }
+  long endlessLine() const { return lines_ + 1; }
+
+  // The next line, or false at the end of the input or of an endless line. The text stays
+  // valid until the next call. Throws SystemFailure when a read fails.
   bool Next(Line& line) {
-    bool skipping = false;  // inside a line that is too long
+    if (endless_) return false;
+    bool skipping = false;    // inside a line that is too long
+    std::size_t skipped = 0;  // bytes of it dropped
     for (;;) {
       const char* start = buffer_.data() + begin_;
       const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
       if (newline != nullptr) {
         const std::size_t length = static_cast<std::size_t>(newline - start);
         begin_ += length + 1;
+        ++lines_;
         line.tooLong = skipping || length > kMaxBatchLine + 1 ||
                        (length == kMaxBatchLine + 1 && start[length - 1] != '\r');
         line.text = line.tooLong ? std::string_view() : Trimmed(start, length);
@@ -71,10 +80,16 @@ class LineReader {
       if (end_ - begin_ > kMaxBatchLine + 1) {
         // No line end within the limit (CR LF counted as a line end): drop what is held.
         skipping = true;
+        skipped += end_ - begin_;
         begin_ = end_ = 0;
+        if (skipped > kMaxBatchLine + kMaxBatchSkip) {
+          endless_ = true;
+          return false;
+        }
       }
       if (eof_) {
         if (begin_ == end_ && !skipping) return false;
+        ++lines_;
         const std::size_t length = end_ - begin_;
         line.tooLong = skipping || length > kMaxBatchLine;
         line.text = line.tooLong ? std::string_view() : Trimmed(start, length);
@@ -117,6 +132,8 @@ class LineReader {
   std::vector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;  // the unread bytes
   bool eof_ = false;
+  bool endless_ = false;
+  long lines_ = 0;  // lines returned
 };
 
 // The input's file descriptor, closed at the end unless it is standard input.
@@ -131,12 +148,9 @@ class Input {
       name_ = "standard input";
       return;
     }
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     name_ = QuoteArg(path);
-    if (fd_ < 0) {
-      throw UsageError("--batch: cannot read " + name_ + ": " +
-                       std::generic_category().message(errno));
-    }
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) ThrowOpenFailure("--batch: cannot read " + name_, errno);
     own_ = true;
     struct stat info {};
     if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -412,6 +426,11 @@ void RunChartBatch(const std::string& path, const BatchOptions& options) {
   const bool anyBad = jobs == 1 ? RunOnOneThread(reader, options, setting)
                                 : RunOnThreads(reader, options, setting, jobs);
   StandardOutput::Flush();
+  if (reader.endless()) {
+    throw UsageError("--batch: line " + std::to_string(reader.endlessLine()) + " of " +
+                     input.name() + " has no line end within " +
+                     std::to_string(kMaxBatchSkip >> 20) + " MiB; the batch stops there");
+  }
   if (anyBad) throw ExitStatus{2};
 }
 

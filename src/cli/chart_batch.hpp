@@ -33,6 +33,11 @@ struct BatchOptions {
 // object and is skipped without being held.
 inline constexpr std::size_t kMaxBatchLine = 4096;
 
+// A line that goes on this many bytes past kMaxBatchLine without a line end ends the batch (an
+// input that never ends a line, such as /dev/zero, would otherwise be read for ever without a
+// word of output).
+inline constexpr std::size_t kMaxBatchSkip = std::size_t{1} << 20;
+
 // One batch line (no line end; a CR before it already removed): YEAR MONTH DAY HOUR[:MIN] [SEX]
 // separated by spaces or tabs. Throws UsageError naming the problem.
 BirthInput ParseBatchLine(std::string_view line, const BatchOptions& options);
@@ -60,7 +65,8 @@ class BatchLines {
 // batch goes on past bad lines and ends with ExitStatus{2} if there was one. It stops at the first
 // failed write (SystemFailure, exit status 1, which outranks bad lines). A file that cannot be
 // opened, or a standard input that is closed, is a UsageError before anything is printed; a
-// failed read later is a SystemFailure.
+// failed read later is a SystemFailure. A line with no line end within kMaxBatchSkip bytes past
+// the limit stops the batch after the lines before it are written: a UsageError naming it.
 void RunChartBatch(const std::string& path, const BatchOptions& options);
 
 // The number of cores this process may run on (at least 1).

@@ -34,19 +34,20 @@ void WriteChartPictures(const ChartScene& scene, const PictureFiles& files) {
     int format;  // as the module numbers them
   };
   const Job jobs[] = {{"--png", files.png, 0}, {"--svg", files.svg, 1}, {"--pdf", files.pdf, 2}};
-  PictureFunction write = nullptr;
+  // Every path is checked before anything is drawn or written.
+  for (const Job& job : jobs) {
+    if (!job.path.empty()) CheckRegularFile(job.option, job.path);
+  }
+  PictureFunction draw = nullptr;
   for (const Job& job : jobs) {
     if (job.path.empty()) continue;
-    // Only a regular file is replaced, whole: the module writes a new file beside the target,
-    // which then takes the target's place.
-    ReplacementFile file(job.option, job.path);
-    if (write == nullptr) write = LoadPictureFunction();
-    std::string why;
-    if (!write(&scene, job.format, files.scale, file.temporary().c_str(), &why)) {
+    if (draw == nullptr) draw = LoadPictureFunction();
+    std::string bytes, why;
+    if (!draw(&scene, job.format, files.scale, &bytes, &why)) {
       throw SystemFailure(std::string(job.option) + ": cannot write " + QuoteArg(job.path) + ": " +
                           why);
     }
-    file.Commit();
+    WriteRegularFile(job.option, job.path, bytes);
   }
 }
 

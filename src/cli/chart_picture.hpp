@@ -25,9 +25,9 @@ struct PictureFiles {
 bool CanDrawPictures();
 
 // Draws the scene into each file asked for, with the input panel as its values. Each file
-// appears whole or not at all (a temporary file in the same folder, then renamed). Throws
-// UsageError naming the option and the reason when the module cannot be loaded or a file
-// cannot be written.
+// appears whole or not at all (WriteRegularFile). Every path is checked before anything is
+// written. Throws UsageError naming the option and the reason when the module cannot be
+// loaded or a path is bad, SystemFailure when a file cannot be drawn or written.
 void WriteChartPictures(const ChartScene& scene, const PictureFiles& files);
 
 }  // namespace yaoyuan::cli

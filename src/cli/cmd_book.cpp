@@ -16,9 +16,9 @@
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -35,7 +35,9 @@
 #include "cli/book_chart.hpp"
 #include "cli/common.hpp"
 #include "cli/json_writer.hpp"
+#include "cli/output.hpp"
 #include "cli/shared_options.hpp"
+#include "files/whole_file.hpp"
 
 namespace yaoyuan::cli {
 
@@ -67,12 +69,19 @@ struct BookArgs {
 }
 
 std::string BookPath(const BookArgs& args) {
-  if (!args.file.empty()) return args.file;
+  std::string path;
   try {
-    return book::DefaultBookPath();
+    path = args.file.empty() ? book::DefaultBookPath() : args.file;
   } catch (const BookError& e) {
     Report(e);
   }
+  // SQLite follows the book's links itself, where the kernel's guard of shared folders does
+  // not apply.
+  if (const files::WriteResult checked = files::CheckLinks(path);
+      checked.error == files::WriteError::kForeignLink) {
+    throw SystemFailure("cannot open the book " + QuoteArg(path) + ": " + checked.message);
+  }
+  return path;
 }
 
 bool Exists(const std::string& path) {
@@ -473,46 +482,6 @@ void AddRemove(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
 
 // ---- export and import ---------------------------------------------------------------------
 
-// Writes the whole text to `path` or not at all: a temporary file in the same folder, synced,
-// then renamed over the target. Only a regular file is replaced.
-void WriteWhole(const std::string& path, const std::string& text) {
-  const auto fail = [&](const std::string& why) {
-    return UsageError("cannot write " + QuoteArg(path) + ": " + why);
-  };
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    throw fail(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
-  }
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) throw fail(std::strerror(errno));
-  const auto abandon = [&](int error) {
-    close(fd);
-    unlink(temporary.c_str());
-    return fail(std::strerror(error));
-  };
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw abandon(errno);
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (fchmod(fd, 0600) != 0 || fsync(fd) != 0) throw abandon(errno);
-  if (close(fd) != 0) {
-    const int error = errno;
-    unlink(temporary.c_str());
-    throw fail(std::strerror(error));
-  }
-  if (rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    unlink(temporary.c_str());
-    throw fail(std::strerror(error));
-  }
-}
-
 struct ExportArgs {
   SharedOptions shared;
   std::string format;
@@ -543,7 +512,8 @@ void RunExport(const BookArgs& book_args, const ExportArgs& args) {
   if (args.file.empty() || args.file == "-") {
     std::cout << text;
   } else {
-    WriteWhole(args.file, text);
+    // The book's entries are a practitioner's clients: the export is private to the user.
+    WriteRegularFile("", args.file, text, 0600);
   }
 }
 
@@ -563,28 +533,43 @@ void AddExport(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
 // Past this an import file is refused rather than read into memory.
 constexpr std::uintmax_t kMaxImportBytes = std::uintmax_t{1} << 30;
 
+// The whole import file. A path that names nothing, or a folder, is bad input; a file that
+// cannot be opened or read otherwise is a system failure. A FIFO or a device is read as a
+// stream, as standard input is.
 std::string ReadImportFile(const std::string& path) {
-  std::ifstream file;
-  std::istream* in = &std::cin;
+  int fd = STDIN_FILENO;
+  const std::string name = path == "-" ? "standard input" : QuoteArg(path);
+  if (path == "-" && StandardInputWasClosed()) {
+    throw UsageError("cannot read standard input: it is closed");
+  }
   if (path != "-") {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-      throw UsageError("cannot read " + QuoteArg(path) + ": " + std::strerror(errno));
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) ThrowOpenFailure("cannot read " + name, errno);
+  }
+  struct Closer {
+    int fd;
+    ~Closer() {
+      if (fd != STDIN_FILENO) close(fd);
     }
-    if (S_ISDIR(info.st_mode)) throw UsageError("cannot read " + QuoteArg(path) + ": a folder");
-    file.open(path, std::ios::binary);
-    if (!file) throw UsageError("cannot read " + QuoteArg(path));
-    in = &file;
+  } closer{fd};
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    throw UsageError("cannot read " + name + ": a folder");
   }
   std::string text;
   std::array<char, 1 << 16> buffer{};
-  while (in->read(buffer.data(), buffer.size()) || in->gcount() > 0) {
-    text.append(buffer.data(), static_cast<std::size_t>(in->gcount()));
+  for (;;) {
+    const ssize_t n = read(fd, buffer.data(), buffer.size());
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw SystemFailureOf("cannot read " + name, errno);
+    }
+    text.append(buffer.data(), static_cast<std::size_t>(n));
     if (text.size() > kMaxImportBytes) {
-      throw UsageError("cannot read " + QuoteArg(path) + ": larger than 1 GiB");
+      throw UsageError("cannot read " + name + ": larger than 1 GiB");
     }
   }
-  if (in->bad()) throw UsageError("reading " + QuoteArg(path) + " failed");
   return text;
 }
 

@@ -4,6 +4,9 @@
 // write is seen at once and reported with its cause.
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,6 +23,13 @@ struct SystemFailure : std::runtime_error {
 
 // "<what>: <the text of errno value `error`>".
 SystemFailure SystemFailureOf(std::string_view what, int error);
+
+// Throws "<what>: <the text of errno value `error`>" for a file that could not be opened to
+// be read (a batch, an import): as bad input (UsageError) when the path names nothing or
+// nothing that reads as a file (ENOENT, ENOTDIR, ELOOP, ENAMETOOLONG, ENXIO), else as a file
+// that could not be read (SystemFailure: permission denied, an I/O error, too many open
+// files …).
+[[noreturn]] void ThrowOpenFailure(std::string_view what, int error);
 
 // Standard output while the tool runs. Writes are buffered and sent with write(2); the first
 // failed write is remembered and every later Write or Flush throws SystemFailure for it.
@@ -56,38 +66,20 @@ bool StandardInputWasClosed();
 namespace yaoyuan::cli {
 
 // Writes `bytes` as the whole content of the file at `path`, for the option `option` that
-// named it (--png …). The file must be a new or an existing regular file; a symbolic link to
-// a regular file is written through (its target is replaced). Anything else — a folder, a
-// device such as /dev/null, a FIFO, a socket, or a link to one of those or to nothing — is
-// refused (UsageError) and left untouched, as is a folder the file cannot be made in. The content
-// is written to a new file in the target's folder and renamed over the target, so the target is the
-// old file or the whole new one, never a part; an existing target keeps its permissions. A failed
-// write (a full disk …) is a SystemFailure naming the cause.
-void WriteRegularFile(std::string_view option, const std::string& path, std::string_view bytes);
+// named it (--png …; "" for an argument) through files::WriteWhole: the target is the old
+// file or the whole new one, never a part. A path that is not a new or a regular file (a
+// folder, a device such as /dev/null, a FIFO, a socket, a link to one of those or to nothing,
+// a missing folder) is refused as a UsageError and left untouched; a foreign link in a shared
+// folder, or a failed write (a folder the user may not write in, a full disk …), is a
+// SystemFailure naming the cause. `mode` as for files::WriteWhole.
+void WriteRegularFile(std::string_view option, const std::string& path, std::string_view bytes,
+                      std::optional<mode_t> mode = std::nullopt);
 
 // The checks of WriteRegularFile alone, to refuse a path before the content is made.
 void CheckRegularFile(std::string_view option, const std::string& path);
 
-// The same for a writer that makes the file itself by name (the picture module): the path is
-// checked as WriteRegularFile checks it, then temporary() names a new empty file in the
-// target's folder for the writer; Commit() gives it the target's permissions and renames it
-// over the target. Without Commit() the temporary file is removed.
-class ReplacementFile {
- public:
-  ReplacementFile(std::string_view option, const std::string& path);
-  ~ReplacementFile();
-  ReplacementFile(const ReplacementFile&) = delete;
-  ReplacementFile& operator=(const ReplacementFile&) = delete;
-
-  const std::string& temporary() const { return temporary_; }
-  // Throws SystemFailure (or UsageError when the target has meanwhile become something else
-  // than a regular file) and removes the temporary file.
-  void Commit();
-
- private:
-  std::string option_, path_, target_, temporary_;
-  unsigned mode_ = 0;
-  bool committed_ = false;
-};
+// The rule of foreign links in shared folders alone (files::CheckLinks), for a file that
+// another library opens by name: a SystemFailure when `path` goes through such a link.
+void CheckLinksOfFile(std::string_view option, const std::string& path);
 
 }  // namespace yaoyuan::cli

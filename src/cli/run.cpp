@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -150,6 +152,15 @@ int RunCli(int argc, char** argv) {
     return 1;
   } catch (const ExitStatus& e) {
     return Finish(e.code);
+  } catch (const std::bad_alloc&) {
+    // No input is too large to be refused before this (a batch line, an import file are
+    // bounded): the machine ran out.
+    PrintErrorLine("out of memory");
+    return 1;
+  } catch (const std::system_error& e) {
+    // A thread, a lock or a file the system would not give.
+    PrintErrorLine(Localize(e.what()));
+    return 1;
   } catch (const std::exception& e) {
     PrintErrorLine(Localize(e.what()));
     return 2;

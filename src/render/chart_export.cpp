@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "render/chart_export.hpp"
 
-#include <QDir>
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
+
+#include "files/whole_file.hpp"
 
 // g++ 12 at -O3 reports a false -Wrestrict inside std::string concatenation of a literal
 // and a string (GCC bug 105651); the strings joined in this file never overlap.
@@ -23,21 +26,7 @@ namespace {
 // Every drawing's logical resolution: its 900 logical pixels are 9.375 inches.
 constexpr int kDpi = 96;
 
-std::string Quoted(const QString& text) {
-  return "\"" + text.toStdString() + "\"";
-}
-
-std::string WhyNotWritable(const QString& path, const QSaveFile& file) {
-  const QFileInfo info(path);
-  if (!info.absoluteDir().exists()) {
-    return "the folder " + Quoted(QDir::toNativeSeparators(info.absolutePath())) +
-           " does not exist";
-  }
-  if (info.isDir()) return "it is a folder";
-  return file.errorString().toStdString();
-}
-
-bool WriteSvg(QSaveFile& file, const ChartScene& scene, const ChartDrawOptions& options) {
+bool WriteSvg(QIODevice& file, const ChartScene& scene, const ChartDrawOptions& options) {
   QSvgGenerator generator;
   generator.setOutputDevice(&file);
   generator.setSize(QSize(layout::kSide, layout::kSide));
@@ -50,7 +39,7 @@ bool WriteSvg(QSaveFile& file, const ChartScene& scene, const ChartDrawOptions& 
   return painter.end();
 }
 
-bool WritePdf(QSaveFile& file, const ChartScene& scene, const ChartDrawOptions& options) {
+bool WritePdf(QIODevice& file, const ChartScene& scene, const ChartDrawOptions& options) {
   QPdfWriter writer(&file);
   writer.setResolution(kDpi);
   writer.setTitle(QStringLiteral("曜垣"));
@@ -85,33 +74,40 @@ QImage ChartImage(const ChartScene& scene, const ChartDrawOptions& options, int 
   return image;
 }
 
-std::string WriteChartFile(const QString& path, PictureFormat format, const ChartScene& scene,
-                           const ChartDrawOptions& options, int scale) {
-  if (path.isEmpty()) return "no file name";
-  if (QFileInfo(path).isDir()) return "it is a folder";
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return WhyNotWritable(path, file);
+std::optional<QByteArray> EncodeChart(PictureFormat format, const ChartScene& scene,
+                                      const ChartDrawOptions& options, int scale) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly)) return std::nullopt;
   bool drawn = false;
   switch (format) {
     case PictureFormat::kPng:
-      drawn = ChartImage(scene, options, scale).save(&file, "PNG");
+      drawn = ChartImage(scene, options, scale).save(&buffer, "PNG");
       break;
     case PictureFormat::kSvg:
-      drawn = WriteSvg(file, scene, options);
+      drawn = WriteSvg(buffer, scene, options);
       break;
     case PictureFormat::kPdf:
-      drawn = WritePdf(file, scene, options);
+      drawn = WritePdf(buffer, scene, options);
       break;
   }
-  if (!drawn || file.error() != QFileDevice::NoError) {
-    const std::string why = file.error() != QFileDevice::NoError
-                                ? file.errorString().toStdString()
-                                : "the picture could not be encoded";
-    file.cancelWriting();
-    return why;
+  buffer.close();
+  if (!drawn || bytes.isEmpty()) return std::nullopt;
+  return bytes;
+}
+
+std::string WriteChartFile(const QString& path, PictureFormat format, const ChartScene& scene,
+                           const ChartDrawOptions& options, int scale) {
+  const std::string name = QFile::encodeName(path).toStdString();
+  // A bad path is refused before the picture is drawn.
+  if (const files::WriteResult checked = files::CheckWritable(name); !checked.ok()) {
+    return checked.message;
   }
-  if (!file.commit()) return WhyNotWritable(path, file);
-  return {};
+  const std::optional<QByteArray> bytes = EncodeChart(format, scene, options, scale);
+  if (!bytes) return "the picture could not be encoded";
+  return files::WriteWhole(
+             name, std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())))
+      .message;
 }
 
 }  // namespace yaoyuan

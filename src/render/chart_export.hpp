@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A chart drawing as a file: PNG (pixels), SVG or PDF (vector). Every file appears whole or
-// not at all: it is written to a temporary file in the same folder and renamed.
+// not at all: it is drawn in memory, then written whole (files/whole_file.hpp).
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <optional>
@@ -20,6 +21,11 @@ std::optional<PictureFormat> PictureFormatOfPath(const QString& path);
 
 // The chart as pixels: 900·scale pixels square (scale ≥ 1).
 QImage ChartImage(const ChartScene& scene, const ChartDrawOptions& options, int scale);
+
+// The bytes of the chart's file in the format (as WriteChartFile writes them), or none when
+// the picture could not be encoded.
+std::optional<QByteArray> EncodeChart(PictureFormat format, const ChartScene& scene,
+                                      const ChartDrawOptions& options, int scale = 1);
 
 // Writes the chart to `path` in the format; PNG at 900·scale pixels, SVG and PDF as one
 // 900 × 900 drawing (a PDF page of 675 points square). Returns an empty text on success,

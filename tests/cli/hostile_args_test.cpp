@@ -192,7 +192,13 @@ TEST(HostileArgs, PicturesAndBatchesThatCannotBeMadeAreRefused) {
   };
   ExpectRefused(with({"--png", missing + "/chart.png"}), "--png into a missing folder");
   EXPECT_FALSE(std::filesystem::exists(missing)) << "the missing folder was created";
-  ExpectRefused(with({"--png", "/proc/chart.png"}), "--png into a folder that takes no files");
+  {
+    // A folder that takes no files is no bad input but a file that cannot be written.
+    const CliRun run = RunCli(with({"--png", "/proc/chart.png"}));
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out.substr(0, 300);
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  }
   ExpectRefused(with({"--png", "/"}), "--png onto a folder");
   ExpectRefused(with({"--png", ""}), "--png of the empty name");
   ExpectRefused(with({"--png"}), "--png without a file");

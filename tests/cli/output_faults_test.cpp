@@ -220,6 +220,88 @@ TEST(CliBatchInput, ALineLongerThan4KiBIsAnErrorOfItsOwnAndTheBatchGoesOn) {
   }
 }
 
+// An input that never ends its line (a device such as /dev/zero, a pipe of one endless line):
+// the batch writes the lines before it and stops with one line and exit 2 once the line has
+// gone on 1 MiB past the limit, instead of reading for ever. A line that ends within that is
+// an error line of its own, and the batch goes on.
+TEST(CliBatchInput, ALineThatNeverEndsStopsTheBatchAfterTheLinesBeforeIt) {
+  const std::string good = "2021 6 15 13 男";
+  const auto single = RunCli({"chart", "2021", "6", "15", "13", "男", "--json"});
+  const std::string cli = YAOYUAN_CLI;
+  // A tool that read for ever is stopped after two minutes (status 124).
+  const auto bounded = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"120", cli});
+    return args;
+  };
+  struct Case {
+    const char* name;
+    std::string program;
+    std::vector<std::string> args;
+    std::string input;
+    std::size_t charts;     // JSON lines of good moments
+    long errors;            // error lines
+    const char* stoppedAt;  // "line N" in the message, or nullptr when the batch goes on
+  };
+  const std::string endless = good + "\n" + std::string(3 << 20, 'x') + "\n" + good + "\n";
+  const std::string justEnds =
+      good + "\n" + std::string((1 << 20) + 4096, 'x') + "\n" + good + "\n";
+  const Case cases[] = {
+      {"/dev/zero named", "/usr/bin/timeout", bounded({"chart", "--batch", "/dev/zero"}), "", 0, 0,
+       "line 1"},
+      {"/dev/zero as standard input",
+       "/usr/bin/timeout",
+       {"120", "/bin/sh", "-c", "exec \"$0\" chart --batch - --jobs 4 </dev/zero", cli},
+       "",
+       0,
+       0,
+       "line 1"},
+      {"3 MiB without a line end, one thread",
+       cli,
+       {"chart", "--batch", "-", "--jobs", "1"},
+       endless,
+       1,
+       0,
+       "line 2"},
+      {"3 MiB without a line end, four threads",
+       cli,
+       {"chart", "--batch", "-", "--jobs", "4"},
+       endless,
+       1,
+       0,
+       "line 2"},
+      {"1 MiB past the limit, then a line end",
+       cli,
+       {"chart", "--batch", "-"},
+       justEnds,
+       2,
+       1,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto run = yaoyuan::testing::RunProgram(c.program, c.args, c.input);
+    EXPECT_EQ(run.status, 2) << c.name << ": " << run.err;
+    std::size_t charts = 0;
+    long errors = 0;
+    for (const std::string& line : OutputLines(run.out)) {
+      if (line + "\n" == single.out) {
+        ++charts;
+      } else {
+        ++errors;
+        EXPECT_EQ(nlohmann::json::parse(line).at("line"), 2) << c.name << ": " << line;
+      }
+    }
+    EXPECT_EQ(charts, c.charts) << c.name;
+    EXPECT_EQ(errors, c.errors) << c.name;
+    if (c.stoppedAt != nullptr) {
+      EXPECT_TRUE(IsOneLine(run.err)) << c.name << ": " << run.err;
+      EXPECT_NE(run.err.find(c.stoppedAt), std::string::npos) << c.name << ": " << run.err;
+      EXPECT_NE(run.err.find("no line end"), std::string::npos) << c.name << ": " << run.err;
+    } else {
+      EXPECT_EQ(run.err, "") << c.name;
+    }
+  }
+}
+
 // Peak memory of the tool on hostile input, against a baseline run of one line: the
 // sanitizers' shadow memory makes absolute figures meaningless there.
 class CliBatchMemory : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 
 #include "app/main_form.hpp"
 #include "cli/run_cli.hpp"
+#include "render/chart_export.hpp"
 
 namespace {
 
@@ -274,23 +276,26 @@ TEST_F(ChartPictureTest, UnwritablePathsAreOneErrorLineAndLeaveNoFile) {
   plain.write("not a folder");
   plain.close();
   ASSERT_TRUE(QDir(folder_.path()).mkdir("sub"));
+  // A bad path is bad input (2); a folder that exists but takes no file is a file that
+  // cannot be written (1).
   struct Case {
     std::string path;
     std::string inMessage;
+    int status;
   };
   const Case cases[] = {
-      {PathOf("missing/chart.png"), "does not exist"},
-      {PathOf("missing/deeper/chart.png"), "does not exist"},
-      {PathOf("plain/chart.png"), "cannot write"},
-      {PathOf("sub"), "folder"},            // the path is a folder
-      {"/proc/chart.png", "cannot write"},  // not writable, even for root
-      {"", "no file name"},
+      {PathOf("missing/chart.png"), "does not exist", 2},
+      {PathOf("missing/deeper/chart.png"), "does not exist", 2},
+      {PathOf("plain/chart.png"), "cannot write", 2},
+      {PathOf("sub"), "folder", 2},            // the path is a folder
+      {"/proc/chart.png", "cannot write", 1},  // not writable, even for root
+      {"", "no file name", 2},
   };
   const QStringList before = Entries();
   for (const Case& c : cases) {
     const std::vector<std::string> args = {"chart", "2020", "5", "23", "13", "--png", c.path};
     const CliRun run = RunCli(args);
-    EXPECT_EQ(run.status, 2) << JoinArgs(args);
+    EXPECT_EQ(run.status, c.status) << JoinArgs(args);
     EXPECT_EQ(run.out, "") << JoinArgs(args);
     ASSERT_FALSE(run.err.empty()) << JoinArgs(args);
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << JoinArgs(args) << ": " << run.err;
@@ -381,6 +386,54 @@ TEST_F(ChartPictureTest, SvgAndPdfFailuresAreOneLineAndLeaveNoFile) {
     }
   }
   EXPECT_TRUE(Entries().isEmpty());
+}
+
+// The window's Save writes through the same checked path as the tool: a symbolic link that
+// another user planted in a shared folder (sticky, writable by all) is refused and its target
+// kept; the user's own link there is written through.
+TEST_F(ChartPictureTest, TheWindowsSaveFollowsOnlyTrustedLinksInSharedFolders) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+  const std::string shared = PathOf("shared");
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  struct Case {
+    const char* name;
+    bool foreign;  // the link belongs to another user (uid 65534)
+  };
+  const Case cases[] = {{"a link of another user", true}, {"a link of the user", false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string victim = PathOf(("victim" + std::to_string(++n) + ".svg").c_str());
+    {
+      QFile file(QString::fromStdString(victim));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("the victim");
+    }
+    const std::string link = shared + "/out" + std::to_string(n) + ".svg";
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+    if (c.foreign) {
+      ASSERT_EQ(lchown(link.c_str(), 65534, static_cast<gid_t>(-1)), 0);
+    }
+    const std::string why =
+        yaoyuan::WriteChartFile(QString::fromStdString(link), yaoyuan::PictureFormat::kSvg,
+                                yaoyuan::ChartScene{}, yaoyuan::ChartDrawOptions{});
+    QFile file(QString::fromStdString(victim));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray now = file.readAll();
+    if (c.foreign) {
+      EXPECT_NE(why.find("shared folder"), std::string::npos) << c.name << ": " << why;
+      EXPECT_EQ(now, QByteArray("the victim")) << c.name;
+    } else {
+      EXPECT_EQ(why, "") << c.name;
+      EXPECT_TRUE(now.startsWith("<?xml")) << c.name;
+    }
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink()) << c.name;
+  }
+  EXPECT_EQ(QDir(QString::fromStdString(shared))
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+                .size(),
+            2)
+      << "a temporary file was left";
 }
 
 }  // namespace

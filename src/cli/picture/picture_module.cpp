@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <type_traits>
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QString>
 #include <QtGlobal>
@@ -25,8 +27,8 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext& /*context*/,
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) bool YaoyuanWriteChartPicture(
-    const yaoyuan::ChartScene* scene, int format, int scale, const char* path, std::string* why) {
+extern "C" __attribute__((visibility("default"))) bool YaoyuanDrawChartPicture(
+    const yaoyuan::ChartScene* scene, int format, int scale, std::string* bytes, std::string* why) {
   qInstallMessageHandler(QuietQtMessages);
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
@@ -37,8 +39,13 @@ extern "C" __attribute__((visibility("default"))) bool YaoyuanWriteChartPicture(
   const auto pictureFormat = static_cast<yaoyuan::PictureFormat>(format);
   // Nothing is thrown across to the program (it may run another copy of the C++ runtime).
   try {
-    *why = yaoyuan::WriteChartFile(QString::fromUtf8(path), pictureFormat, *scene,
-                                   yaoyuan::ChartDrawOptions{}, scale);
+    const std::optional<QByteArray> drawn =
+        yaoyuan::EncodeChart(pictureFormat, *scene, yaoyuan::ChartDrawOptions{}, scale);
+    if (drawn) {
+      bytes->assign(drawn->constData(), static_cast<std::size_t>(drawn->size()));
+    } else {
+      *why = "the picture could not be encoded";
+    }
   } catch (const std::exception& e) {
     *why = e.what();
   } catch (...) {
@@ -47,4 +54,4 @@ extern "C" __attribute__((visibility("default"))) bool YaoyuanWriteChartPicture(
   return why->empty();
 }
 
-static_assert(std::is_same_v<decltype(&YaoyuanWriteChartPicture), yaoyuan::cli::PictureFunction>);
+static_assert(std::is_same_v<decltype(&YaoyuanDrawChartPicture), yaoyuan::cli::PictureFunction>);
