@@ -172,6 +172,7 @@ void TMainForm::OnFormCreatG12() {
     label->setText(FromUtf8(kPalaceBranches[i]));
     ShowAtNaturalSize(label);
     *fields[i] = label;
+    branchCharacters_[i] = label;
   }
 }
 
@@ -281,6 +282,7 @@ void TMainForm::ShowProblem(const std::string& problem) {
   SetFontColour(label2, QPalette::WindowText, layout::kGrey);
   for (QLabel** field : BranchFields())
     SetFontColour(*field, QPalette::WindowText, layout::kGrey);
+  FitTexts();
 }
 
 void TMainForm::ClearProblem() {
@@ -328,6 +330,42 @@ void TMainForm::ShowChart(const Inputs& inputs, bool first) {
   shown_ = inputs;
   shownBirth_ = choices_.birth;
   view_ = std::move(view);
+  FitTexts();
+}
+
+void TMainForm::FitTexts() {
+  const std::array<QLabel**, 12> fields = BranchFields();
+  for (const PlacedText& text : LayOutChart(Scene(), font(), *this, false)) {
+    QLabel* label = nullptr;
+    switch (text.role) {
+      case TextRole::kBranch:
+        label = branchCharacters_[static_cast<std::size_t>(text.palace)];
+        break;
+      case TextRole::kPalace:
+        label = *fields[static_cast<std::size_t>(text.palace)];
+        break;
+      case TextRole::kCentre:
+        label = label2;
+        break;
+      case TextRole::kLegend:
+        label = label3;
+        break;
+      case TextRole::kMessage:
+        label = message;
+        break;
+      case TextRole::kPanel:
+        break;
+    }
+    if (label == nullptr) continue;
+    label->move(text.rect.topLeft());
+    if (label->font().pointSize() == text.item.pointSize) continue;
+    SetFontSize(label, text.item.pointSize);
+    if (text.item.wrap == TextWrap::kNone) {
+      ShowAtNaturalSize(label);
+    } else {
+      ShowAtWidth(label, text.item.width);
+    }
+  }
 }
 
 void TMainForm::ShowCaptionsInScript() {
@@ -347,6 +385,7 @@ void TMainForm::TakeChoices(const WindowChoices& choices) {
   if (newScript) {
     ShowCaptionsInScript();
     label3->setText(FromUtf8(LegendText(choices_.script)));
+    FitTexts();
   }
 }
 
