@@ -401,15 +401,16 @@ void PaintBoxes(QPainter& painter, const ChartDrawOptions& options) {
 void PaintChart(QPainter& painter, const ChartScene& scene, const ChartDrawOptions& options) {
   const Resolved look = Resolve(options);
   painter.save();
+  // An SVG file names the families itself (see SvgFontFamilies), in its groups as in its
+  // texts; every other device draws in the font the layout measured.
+  const bool svg = painter.paintEngine() != nullptr &&
+                   painter.paintEngine()->type() == QPaintEngine::SVG;
+  const QFont drawn = svg ? SvgNamedFont(look.font) : look.font;
+  if (svg) painter.setFont(drawn);
   painter.fillRect(QRect(0, 0, layout::kSide, layout::kSide), look.background);
   PaintBoxes(painter, options);
   PaintLimitFrames(painter, scene);
 
-  // An SVG file names the families itself (see SvgFontFamilies); every other device draws
-  // in the font the layout measured.
-  const bool svg = painter.paintEngine() != nullptr &&
-                   painter.paintEngine()->type() == QPaintEngine::SVG;
-  const QFont drawn = svg ? SvgNamedFont(look.font) : look.font;
   for (const PlacedText& text :
        LayOutChart(scene, look.font, *painter.device(), options.panelAsValues)) {
     DrawTextItem(painter, text.rect, text.item,
