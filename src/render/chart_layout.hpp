@@ -99,10 +99,13 @@ inline constexpr Edges kCentrePart = {440, 215, 660, 440};
 inline constexpr Edges kLegendPart = {220, 440, 440, 655};
 inline constexpr Edges kMessagePart = {440, 440, 660, 655};
 
-// A palace box framed for a reading year keeps this margin free for its frames (three frames
-// of 3 pixels and a pixel between them and the texts); the texts of every other box start at
-// its edges.
-inline constexpr int kFrameMargin = 10;
+// A reading year's frames are 3 pixels wide, those of one box nested from its edge inwards.
+inline constexpr int kFrameWidth = 3;
+// The margin a palace box framed `frames` times (0 … 3) keeps free: its frames and a pixel
+// between them and its texts. The texts of a box without frames start at its edges.
+constexpr int FrameMargin(int frames) {
+  return frames == 0 ? 0 : kFrameWidth * frames + 1;
+}
 // The least room between a branch character and its box's right and bottom edges, so that
 // no stroke of the glyph touches or crosses them.
 inline constexpr int kBranchMargin = 2;

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTextLayout>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -256,7 +257,7 @@ std::vector<PlacedText> LayOutChart(const ChartScene& scene, const QFont& famili
   const QColor black = ColourFromNumber(layout::kBlack);
   const QColor ink = TextColour(scene);
   const auto margin = [&](std::size_t palace, int least) {
-    return scene.limitFrames[palace] != 0 ? std::max(least, layout::kFrameMargin) : least;
+    return std::max(least, layout::FrameMargin(std::popcount(scene.limitFrames[palace])));
   };
 
   std::array<QRect, 12> branchRects;
@@ -371,11 +372,13 @@ void PaintLimitFrames(QPainter& painter, const ChartScene& scene) {
       std::pair{kDecadeFrame, kDecadeFrameColour}, std::pair{kMinorFrame, kMinorFrameColour},
       std::pair{kYearFrame, kYearFrameColour}};
   for (std::size_t i = 0; i < scene.limitFrames.size(); ++i) {
+    int nested = 0;  // frames of this box drawn so far
     for (std::size_t k = 0; k < kinds.size(); ++k) {
       if ((scene.limitFrames[i] & kinds[k].first) == 0) continue;
-      const double inset = 1.5 + 3.0 * static_cast<double>(k);
+      // The pen straddles the line: half its width inside the frames before it.
+      const double inset = layout::kFrameWidth * (nested++ + 0.5);
       painter.save();
-      painter.setPen(QPen(kinds[k].second, 3));
+      painter.setPen(QPen(kinds[k].second, layout::kFrameWidth));
       painter.setBrush(Qt::NoBrush);
       painter.drawRect(
           QRectF(BoxRect(layout::kPalaceBoxes[i])).adjusted(inset, inset, -inset, -inset));

@@ -132,7 +132,7 @@ struct PlacedText {
 // - the input panel's values and captions (only when `panelAsValues`) at their places.
 // A text that does not fit is set a point smaller, down to layout::kSmallestPointSize. In a
 // palace box framed for a reading year (scene.limitFrames) the texts keep
-// layout::kFrameMargin from every edge, clear of the frames.
+// layout::FrameMargin of its frames from every edge, clear of them.
 std::vector<PlacedText> LayOutChart(const ChartScene& scene, const QFont& families,
                                     const QPaintDevice& device, bool panelAsValues = true);
 
@@ -146,9 +146,10 @@ QString SvgFontFamilies(const QFont& font);
 // paint handler draws under its labels.
 void PaintBoxes(QPainter& painter, const ChartDrawOptions& options);
 
-// The frames of a reading year's palaces (scene.limitFrames), one colour each: the decade
-// kDecadeFrameColour outermost, then the minor limit, then the year, each 3 px inside the
-// one before, so that a palace holding two or three of them shows each.
+// The frames of a reading year's palaces (scene.limitFrames), one colour each, at the box's
+// edge: of those a palace holds, the decade kDecadeFrameColour outermost, then the minor
+// limit, then the year, each layout::kFrameWidth inside the one before, so that a palace
+// holding two or three of them shows each and keeps the least margin from its texts.
 inline const QColor kDecadeFrameColour = QColor(200, 0, 0);  // red
 inline const QColor kMinorFrameColour = QColor(0, 90, 220);  // blue
 inline const QColor kYearFrameColour = QColor(0, 150, 60);   // green

@@ -193,6 +193,7 @@ TEST(Picture, ReadingFramesStayClearOfEveryLabel) {
     int month, day, hour, sexIndex, reading;
   } const cases[] = {
       {"1990", 2, 5, 10, 0, 2026},   // three boxes, one frame each
+      {"1990", 2, 5, 10, 0, 2021},   // all three frames in 丑
       {"1984", 6, 17, 12, 1, 2035},  // seven entries in 丑
       {"2020", 5, 23, 13, 1, 2020},  // the year of birth
   };

@@ -51,6 +51,8 @@ const Moment kMoments[] = {
     {1953, 2, 9, 23, "女", 1990, "eight entries in 酉, read for 1990"},
     {2017, 10, 1, 7, "男", 2040, "eight entries in 辰, read for 2040"},
     {1990, 2, 5, 10, "男", 2026, "decade, minor limit and year in three boxes"},
+    {1990, 2, 5, 10, "男", 2021, "decade, minor limit and year all in 丑"},
+    {1990, 2, 5, 10, "男", 2010, "decade and minor limit in 子"},
     {2020, 5, 23, 13, "女", 2020, "the year of birth: age 1"},
     {2021, 1, 1, 0, "", 0, "no sex: no limits"},
 };
@@ -223,7 +225,7 @@ TEST(SvgFonts, ASecondRendererSetsTheRowsInTheirBoxes) {
   options.background = Qt::white;
   options.fill = Qt::white;
   options.panelAsValues = false;
-  for (const Moment& m : {kMoments[1], kMoments[4], kMoments[9]}) {
+  for (const Moment& m : {kMoments[1], kMoments[4], kMoments[9], kMoments[10]}) {
     for (const std::size_t parity : {0u, 1u}) {
       ChartScene scene = SceneOf(m);
       scene.centre.clear();
