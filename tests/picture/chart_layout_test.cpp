@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -63,6 +64,10 @@ std::string Named(const Moment& m) {
   if (m.reading != 0) out << " --year " << m.reading;
   out << " (" << m.why << ")";
   return out.str();
+}
+
+void PrintTo(const Moment& m, std::ostream* out) {
+  *out << Named(m);
 }
 
 ChartScene SceneOf(const Moment& m) {
