@@ -16,8 +16,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
-#include <ostream>
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,8 +77,7 @@ ChartScene SceneOf(const Moment& m) {
 }
 
 std::string Named(const PlacedText& text) {
-  static const char* const kRoles[] = {"branch", "panel", "centre", "legend", "palace",
-                                       "message"};
+  static const char* const kRoles[] = {"branch", "panel", "centre", "legend", "palace", "message"};
   std::ostringstream out;
   out << kRoles[static_cast<int>(text.role)];
   if (text.palace >= 0) out << " " << kPalaceBranches[static_cast<std::size_t>(text.palace)];
@@ -108,9 +107,9 @@ TEST_P(ChartLayout, EveryTextInsideItsPlaceClearOfTheOthersAndInTheFont) {
       EXPECT_EQ(a.bounds, BoxRect(layout::kPalaceBoxes[static_cast<std::size_t>(a.palace)]))
           << Named(m) << ": " << Named(a);
     }
-    EXPECT_TRUE(a.bounds.contains(a.rect)) << Named(m) << ": " << Named(a) << " leaves "
-                                           << a.bounds.x() << "," << a.bounds.y() << " "
-                                           << a.bounds.width() << "×" << a.bounds.height();
+    EXPECT_TRUE(a.bounds.contains(a.rect))
+        << Named(m) << ": " << Named(a) << " leaves " << a.bounds.x() << "," << a.bounds.y() << " "
+        << a.bounds.width() << "×" << a.bounds.height();
     for (std::size_t j = i + 1; j < texts.size(); ++j) {
       EXPECT_FALSE(a.rect.intersects(texts[j].rect))
           << Named(m) << ": " << Named(a) << " overlaps " << Named(texts[j]);
@@ -120,6 +119,29 @@ TEST_P(ChartLayout, EveryTextInsideItsPlaceClearOfTheOthersAndInTheFont) {
       if (c == U' ' || c == U'\n') continue;
       EXPECT_TRUE(metrics.inFontUcs4(c))
           << Named(m) << ": " << Named(a) << ": no glyph for U+" << std::hex << unsigned(c);
+    }
+  }
+}
+
+// The window's longest message about its inputs, under a grey earlier chart read for a
+// year: inside the centre panel's lower right, clear of every other text.
+TEST(ChartLayoutMessage, StaysInItsPartClearOfTheOthers) {
+  ChartScene scene = SceneOf(kMoments[10]);
+  scene.current = false;
+  scene.message =
+      "1582年10月5日不存在：改历时1582年10月4日（儒略历）的次日就是10月15日（格里历），"
+      "其间十天没有。请另选日期。\n灰色的命盘是上一次的，不是这次输入的。";
+  const std::vector<PlacedText> texts = LayOutChart(scene, QGuiApplication::font(), Canvas());
+  const auto message = std::find_if(texts.begin(), texts.end(), [](const PlacedText& text) {
+    return text.role == TextRole::kMessage;
+  });
+  ASSERT_NE(message, texts.end());
+  EXPECT_EQ(message->bounds, BoxRect(layout::kMessagePart));
+  EXPECT_TRUE(message->bounds.contains(message->rect)) << Named(*message);
+  for (const PlacedText& text : texts) {
+    if (&text != &*message) {
+      EXPECT_FALSE(text.rect.intersects(message->rect))
+          << Named(*message) << " overlaps " << Named(text);
     }
   }
 }
@@ -207,8 +229,8 @@ QRect InkIn(const QImage& image, const QRect& part) {
   for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
     for (int x = clipped.left(); x <= clipped.right(); ++x) {
       const QColor c = image.pixelColor(x, y);
-      const int spread = std::max({c.red(), c.green(), c.blue()}) -
-                         std::min({c.red(), c.green(), c.blue()});
+      const int spread =
+          std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
       if (qGray(c.rgb()) < 128 && spread < 60) ink |= QRect(x, y, 1, 1);
     }
   }
@@ -280,10 +302,10 @@ TEST(SvgFonts, ASecondRendererSetsTheRowsInTheirBoxes) {
         const std::string where = Named(m) + " box " + std::string(kPalaceBranches[i]);
         ASSERT_FALSE(want.isEmpty()) << where;
         ASSERT_FALSE(got.isEmpty()) << where;
-        EXPECT_TRUE(box.contains(want)) << where << ": the picture's ink runs to "
-                                        << want.right() << "," << want.bottom();
-        EXPECT_TRUE(box.contains(got)) << where << ": rsvg-convert's ink runs to "
-                                       << got.right() << "," << got.bottom();
+        EXPECT_TRUE(box.contains(want))
+            << where << ": the picture's ink runs to " << want.right() << "," << want.bottom();
+        EXPECT_TRUE(box.contains(got))
+            << where << ": rsvg-convert's ink runs to " << got.right() << "," << got.bottom();
         EXPECT_LE(std::abs(got.left() - want.left()), kTolerance) << where;
         EXPECT_LE(std::abs(got.top() - want.top()), kTolerance) << where;
         EXPECT_LE(std::abs(got.right() - want.right()), kTolerance) << where;
