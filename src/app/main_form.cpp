@@ -413,7 +413,12 @@ void TMainForm::SetChoices(const WindowChoices& choices) {
   const std::string problem = problem_;
   ShowChart(shown_, false);
   label2->move(centrePlace);
-  if (hadProblem) ShowProblem(problem);
+  // The centre text's room depends on where it stands.
+  if (hadProblem) {
+    ShowProblem(problem);
+  } else {
+    FitTexts();
+  }
   update();
 }
 
