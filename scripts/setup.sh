@@ -10,7 +10,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev libfmt-dev libhowardhinnant-date-dev tzdata
   libsqlite3-dev sqlite3
   qt6-base-dev qt6-svg-dev fonts-wqy-microhei qt6-translations-l10n
-  xvfb x11-utils xauth desktop-file-utils
+  xvfb x11-utils xauth desktop-file-utils librsvg2-bin
   clang-14 libclang-rt-14-dev
   lintian help2man appstream groff-base python3-jsonschema
 )

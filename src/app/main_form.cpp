@@ -228,6 +228,7 @@ void TMainForm::OnFormCreatG12() {
     label->setText(FromUtf8(kPalaceBranches[i]));
     ShowAtNaturalSize(label);
     *fields[i] = label;
+    branchCharacters_[i] = label;
   }
 }
 
@@ -344,6 +345,7 @@ void TMainForm::ShowProblem(const std::string& problem) {
   SetFontColour(label2, QPalette::WindowText, layout::kGrey);
   for (QLabel** field : BranchFields())
     SetFontColour(*field, QPalette::WindowText, layout::kGrey);
+  FitTexts();
 }
 
 void TMainForm::ClearProblem() {
@@ -395,10 +397,46 @@ void TMainForm::ShowChart(const Inputs& inputs, bool first, const BirthChoice& b
   shown_ = inputs;
   shownBirth_ = birth;
   view_ = std::move(view);
+  FitTexts();
   // The reading year's frames are painted by the window itself, under the labels: the new
   // labels repaint only their own rectangles, the frames of the chart before would stay.
   update();
   emit Changed();
+}
+
+void TMainForm::FitTexts() {
+  const std::array<QLabel**, 12> fields = BranchFields();
+  for (const PlacedText& text : LayOutChart(Scene(), font(), *this, false)) {
+    QLabel* label = nullptr;
+    switch (text.role) {
+      case TextRole::kBranch:
+        label = branchCharacters_[static_cast<std::size_t>(text.palace)];
+        break;
+      case TextRole::kPalace:
+        label = *fields[static_cast<std::size_t>(text.palace)];
+        break;
+      case TextRole::kCentre:
+        label = label2;
+        break;
+      case TextRole::kLegend:
+        label = label3;
+        break;
+      case TextRole::kMessage:
+        label = message;
+        break;
+      case TextRole::kPanel:
+        break;
+    }
+    if (label == nullptr) continue;
+    label->move(text.rect.topLeft());
+    if (label->font().pointSize() == text.item.pointSize) continue;
+    SetFontSize(label, text.item.pointSize);
+    if (text.item.wrap == TextWrap::kNone) {
+      ShowAtNaturalSize(label);
+    } else {
+      ShowAtWidth(label, text.item.width);
+    }
+  }
 }
 
 void TMainForm::ShowCaptionsInScript() {
@@ -418,6 +456,7 @@ void TMainForm::TakeChoices(const WindowChoices& choices) {
   if (newScript) {
     ShowCaptionsInScript();
     label3->setText(FromUtf8(LegendText(choices_.script)));
+    FitTexts();
   }
   emit Changed();
 }
@@ -458,7 +497,12 @@ void TMainForm::SetChoices(const WindowChoices& choices) {
   const std::string problem = problem_;
   ShowChart(shown_, false, birth);
   label2->move(centrePlace);
-  if (hadProblem) ShowProblem(problem);
+  // The centre text's room depends on where it stands.
+  if (hadProblem) {
+    ShowProblem(problem);
+  } else {
+    FitTexts();
+  }
   update();
 }
 

@@ -150,6 +150,9 @@ class TMainForm : public QWidget {
   void ShowCaptionsInScript();
   // Takes new choices; a new script changes the captions and the legend at once.
   void TakeChoices(const WindowChoices& choices);
+  // Moves and sizes the chart's labels where the renderer's layout sets their texts in this
+  // font (LayOutChart), so that the window and a picture of it agree.
+  void FitTexts();
 
   WindowChoices choices_;
   std::string problem_;  // the message's text in Simplified, while there is one
@@ -157,6 +160,7 @@ class TMainForm : public QWidget {
   BirthChoice shownBirth_;
   ChartView view_;
   int dayRangeYear_ = 2021;
+  std::array<QLabel*, 12> branchCharacters_{};  // order 亥 … 戌
 };
 
 }  // namespace yaoyuan

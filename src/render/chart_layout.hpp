@@ -92,6 +92,27 @@ inline constexpr int kLegendWidth = 220;
 inline constexpr Place kMessagePlace = {440, 440};
 inline constexpr int kMessageWidth = 220;
 
+// The centre panel's four parts, as left, top, right, bottom: the input panel, the centre
+// text's, the legend's and the message's. A text the layout sets in one stays inside it.
+inline constexpr Edges kPanelPart = {220, 215, 440, 440};
+inline constexpr Edges kCentrePart = {440, 215, 660, 440};
+inline constexpr Edges kLegendPart = {220, 440, 440, 655};
+inline constexpr Edges kMessagePart = {440, 440, 660, 655};
+
+// A reading year's frames are 3 pixels wide, those of one box nested from its edge inwards.
+inline constexpr int kFrameWidth = 3;
+// The margin a palace box framed `frames` times (0 … 3) keeps free: its frames and a pixel
+// between them and its texts. The texts of a box without frames start at its edges.
+constexpr int FrameMargin(int frames) {
+  return frames == 0 ? 0 : kFrameWidth * frames + 1;
+}
+// The least room between a branch character and its box's right and bottom edges, so that
+// no stroke of the glyph touches or crosses them.
+inline constexpr int kBranchMargin = 2;
+// A text that does not fit its box or part at its own point size is set smaller, down to
+// this size.
+inline constexpr int kSmallestPointSize = 7;
+
 // The input panel: the controls and their captions.
 inline constexpr Place kYearPlace = {215, 220};
 inline constexpr int kYearWidth = 60;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "render/chart_render.hpp"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QPen>
@@ -11,7 +13,9 @@
 #include <QStringList>
 #include <QTextLayout>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <utility>
 
 #include "chart/g12.hpp"
 
@@ -71,13 +75,33 @@ Resolved Resolve(const ChartDrawOptions& options) {
           options.fontChosen ? options.font : QGuiApplication::font()};
 }
 
-// Draws one item at its place on the painter's device.
-void Draw(QPainter& painter, const TextItem& item, const QFont& families) {
-  if (item.text.isEmpty()) return;
-  const QFont font = FontForDevice(families, item.pointSize, *painter.device());
-  const QFontMetrics metrics(font, painter.device());
-  const QRect rect(QPoint(item.place.left, item.place.top), TextItemSize(item, metrics));
-  DrawTextItem(painter, rect, item, font);
+// The rectangle of the item at its place and point size on the device.
+QRect Measured(const TextItem& item, const QFont& families, const QPaintDevice& device) {
+  const QFont font = FontForDevice(families, item.pointSize, device);
+  const QFontMetrics metrics(font, &device);
+  return {QPoint(item.place.left, item.place.top), TextItemSize(item, metrics)};
+}
+
+// The item at the largest point size, from its own down to kSmallestPointSize, whose
+// rectangle lies inside `bounds` and clear of `clear`.
+PlacedText Fitted(TextRole role, int palace, TextItem item, const QRect& bounds,
+                  const QRect& clear, const QFont& families, const QPaintDevice& device) {
+  QRect rect = Measured(item, families, device);
+  while (item.pointSize > layout::kSmallestPointSize &&
+         (!bounds.contains(rect) || rect.intersects(clear))) {
+    --item.pointSize;
+    rect = Measured(item, families, device);
+  }
+  return {role, palace, std::move(item), rect, bounds};
+}
+
+// The font an SVG file's texts are written in: one that names SvgFontFamilies first (the
+// SVG writer copies a font's first family into font-family as it stands) and then lays
+// the text out in the same face as `font`, since no face bears that name.
+QFont SvgNamedFont(const QFont& font) {
+  QFont named = font;
+  named.setFamilies(QStringList{SvgFontFamilies(font)} + font.families());
+  return named;
 }
 
 }  // namespace
@@ -227,6 +251,106 @@ QRect BoxRect(const layout::Edges& edges) {
   return {edges.left, edges.top, edges.right - edges.left, edges.bottom - edges.top};
 }
 
+std::vector<PlacedText> LayOutChart(const ChartScene& scene, const QFont& families,
+                                    const QPaintDevice& device, bool panelAsValues) {
+  std::vector<PlacedText> texts;
+  const QColor black = ColourFromNumber(layout::kBlack);
+  const QColor ink = TextColour(scene);
+  const auto margin = [&](std::size_t palace, int least) {
+    return std::max(least, layout::FrameMargin(std::popcount(scene.limitFrames[palace])));
+  };
+
+  std::array<QRect, 12> branchRects;
+  for (std::size_t i = 0; i < layout::kBranchCharPlaces.size(); ++i) {
+    TextItem item{layout::kBranchCharPlaces[i], FromUtf8(kPalaceBranches[i]),
+                  layout::kBranchPointSize, black};
+    const QRect box = BoxRect(layout::kPalaceBoxes[i]);
+    const int m = margin(i, layout::kBranchMargin);
+    const QRect room = box.adjusted(m, m, -m, -m);
+    QRect rect = Measured(item, families, device);
+    if (rect.right() > room.right()) rect.moveRight(room.right());
+    if (rect.bottom() > room.bottom()) rect.moveBottom(room.bottom());
+    item.place = {rect.top(), rect.left()};
+    branchRects[i] = rect;
+    texts.push_back({TextRole::kBranch, static_cast<int>(i), std::move(item), rect, box});
+  }
+
+  if (panelAsValues) {
+    const PanelValues& panel = scene.panel;
+    const QRect part = BoxRect(layout::kPanelPart);
+    const auto value = [&](layout::Place place, const std::string& text) {
+      if (text.empty()) return;
+      TextItem item{place, FromUtf8(text), layout::kWindowPointSize, black};
+      const QRect rect = Measured(item, families, device);
+      texts.push_back({TextRole::kPanel, -1, std::move(item), rect, part});
+    };
+    value(layout::kYearPlace, panel.year);
+    value(layout::kYearCaptionPlace, scene.captions[0]);
+    value(layout::kMonthPlace, panel.month);
+    value(layout::kMonthCaptionPlace, scene.captions[1]);
+    value(layout::kDayPlace, panel.day);
+    value(layout::kDayCaptionPlace, scene.captions[2]);
+    value(layout::kHourPlace, panel.hour);
+    value(layout::kHourCaptionPlace, scene.captions[3]);
+    value(layout::kSexPlace, panel.sex);
+    value(layout::kSexCaptionPlace, scene.captions[4]);
+  }
+
+  const layout::Place centre = scene.centrePlacement == CentrePlacement::kFirst
+                                   ? layout::kCentreFirstPlace
+                                   : layout::kCentreRefreshPlace;
+  const auto part = [](const layout::Edges& edges, int top) {
+    return QRect(QPoint(edges.left, top), QPoint(edges.right - 1, edges.bottom - 1));
+  };
+  if (!scene.centre.empty()) {
+    texts.push_back(Fitted(TextRole::kCentre, -1,
+                           {centre, FromUtf8(scene.centre), layout::kCentrePointSize, ink,
+                            layout::kCentreWidth, TextWrap::kBetweenWords,
+                            KeyColours(scene.centre, scene.centreKeys)},
+                           part(layout::kCentrePart, centre.top), {}, families, device));
+  }
+  if (!scene.legend.empty()) {
+    texts.push_back(Fitted(TextRole::kLegend, -1,
+                           {layout::kLegendPlace, FromUtf8(scene.legend),
+                            layout::kLegendPointSize, black, layout::kLegendWidth,
+                            TextWrap::kBetweenNames},
+                           BoxRect(layout::kLegendPart), {}, families, device));
+  }
+  for (std::size_t i = 0; i < layout::kPalaceTextPlaces.size(); ++i) {
+    if (scene.palaces[i].empty()) continue;
+    const int m = margin(i, 0);
+    const QRect room = BoxRect(layout::kPalaceBoxes[i]).adjusted(m, m, -m, -m);
+    const layout::Place place = {layout::kPalaceTextPlaces[i].top + m,
+                                 layout::kPalaceTextPlaces[i].left + m};
+    PlacedText text = Fitted(TextRole::kPalace, static_cast<int>(i),
+                             {place, FromUtf8(scene.palaces[i]),
+                              layout::kWindowPointSize, ink},
+                             room, branchRects[i], families, device);
+    text.bounds = BoxRect(layout::kPalaceBoxes[i]);
+    texts.push_back(std::move(text));
+  }
+  if (!scene.message.empty()) {
+    texts.push_back(Fitted(TextRole::kMessage, -1,
+                           {layout::kMessagePlace, FromUtf8(scene.message),
+                            layout::kMessagePointSize, ColourFromNumber(layout::kRed),
+                            layout::kMessageWidth, TextWrap::kAnywhere},
+                           BoxRect(layout::kMessagePart), {}, families, device));
+  }
+  return texts;
+}
+
+QString SvgFontFamilies(const QFont& font) {
+  QStringList names = {QFontInfo(font).family()};
+  for (const char* family : kChineseFontFamilies) {
+    const QString name = QString::fromUtf8(family);
+    if (!names.contains(name)) names << name;
+  }
+  QStringList quoted;
+  for (const QString& name : names)
+    quoted << QLatin1Char('\'') + name + QLatin1Char('\'');
+  return quoted.join(QStringLiteral(", ")) + QStringLiteral(", sans-serif");
+}
+
 QColor FrameColour(unsigned frame) {
   if (frame == kMinorFrame) return kMinorFrameColour;
   if (frame == kYearFrame) return kYearFrameColour;
@@ -248,11 +372,13 @@ void PaintLimitFrames(QPainter& painter, const ChartScene& scene) {
       std::pair{kDecadeFrame, kDecadeFrameColour}, std::pair{kMinorFrame, kMinorFrameColour},
       std::pair{kYearFrame, kYearFrameColour}};
   for (std::size_t i = 0; i < scene.limitFrames.size(); ++i) {
+    int nested = 0;  // frames of this box drawn so far
     for (std::size_t k = 0; k < kinds.size(); ++k) {
       if ((scene.limitFrames[i] & kinds[k].first) == 0) continue;
-      const double inset = 1.5 + 3.0 * static_cast<double>(k);
+      // The pen straddles the line: half its width inside the frames before it.
+      const double inset = layout::kFrameWidth * (nested++ + 0.5);
       painter.save();
-      painter.setPen(QPen(kinds[k].second, 3));
+      painter.setPen(QPen(kinds[k].second, layout::kFrameWidth));
       painter.setBrush(Qt::NoBrush);
       painter.drawRect(
           QRectF(BoxRect(layout::kPalaceBoxes[i])).adjusted(inset, inset, -inset, -inset));
@@ -278,56 +404,21 @@ void PaintBoxes(QPainter& painter, const ChartDrawOptions& options) {
 void PaintChart(QPainter& painter, const ChartScene& scene, const ChartDrawOptions& options) {
   const Resolved look = Resolve(options);
   painter.save();
+  // An SVG file names the families itself (see SvgFontFamilies), in its groups as in its
+  // texts; every other device draws in the font the layout measured.
+  const bool svg = painter.paintEngine() != nullptr &&
+                   painter.paintEngine()->type() == QPaintEngine::SVG;
+  const QFont drawn = svg ? SvgNamedFont(look.font) : look.font;
+  if (svg) painter.setFont(drawn);
   painter.fillRect(QRect(0, 0, layout::kSide, layout::kSide), look.background);
   PaintBoxes(painter, options);
   PaintLimitFrames(painter, scene);
 
-  const QColor black = ColourFromNumber(layout::kBlack);
-  for (std::size_t i = 0; i < layout::kBranchCharPlaces.size(); ++i) {
-    Draw(painter,
-         {layout::kBranchCharPlaces[i], FromUtf8(kPalaceBranches[i]), layout::kBranchPointSize,
-          black},
-         look.font);
+  for (const PlacedText& text :
+       LayOutChart(scene, look.font, *painter.device(), options.panelAsValues)) {
+    DrawTextItem(painter, text.rect, text.item,
+                 FontForDevice(drawn, text.item.pointSize, *painter.device()));
   }
-
-  if (options.panelAsValues) {
-    const PanelValues& panel = scene.panel;
-    const auto value = [&](layout::Place place, const std::string& text) {
-      Draw(painter, {place, FromUtf8(text), layout::kWindowPointSize, black}, look.font);
-    };
-    value(layout::kYearPlace, panel.year);
-    value(layout::kYearCaptionPlace, scene.captions[0]);
-    value(layout::kMonthPlace, panel.month);
-    value(layout::kMonthCaptionPlace, scene.captions[1]);
-    value(layout::kDayPlace, panel.day);
-    value(layout::kDayCaptionPlace, scene.captions[2]);
-    value(layout::kHourPlace, panel.hour);
-    value(layout::kHourCaptionPlace, scene.captions[3]);
-    value(layout::kSexPlace, panel.sex);
-    value(layout::kSexCaptionPlace, scene.captions[4]);
-  }
-
-  const QColor ink = TextColour(scene);
-  const layout::Place centre = scene.centrePlacement == CentrePlacement::kFirst
-                                   ? layout::kCentreFirstPlace
-                                   : layout::kCentreRefreshPlace;
-  Draw(painter,
-       {centre, FromUtf8(scene.centre), layout::kCentrePointSize, ink, layout::kCentreWidth,
-        TextWrap::kBetweenWords, KeyColours(scene.centre, scene.centreKeys)},
-       look.font);
-  Draw(painter,
-       {layout::kLegendPlace, FromUtf8(scene.legend), layout::kLegendPointSize, black,
-        layout::kLegendWidth, TextWrap::kBetweenNames},
-       look.font);
-  for (std::size_t i = 0; i < layout::kPalaceTextPlaces.size(); ++i) {
-    Draw(painter,
-         {layout::kPalaceTextPlaces[i], FromUtf8(scene.palaces[i]), layout::kWindowPointSize, ink},
-         look.font);
-  }
-  Draw(painter,
-       {layout::kMessagePlace, FromUtf8(scene.message), layout::kMessagePointSize,
-        ColourFromNumber(layout::kRed), layout::kMessageWidth, TextWrap::kAnywhere},
-       look.font);
   painter.restore();
 }
 

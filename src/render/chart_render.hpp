@@ -109,13 +109,47 @@ QFont FontForDevice(const QFont& families, int pointSize, const QPaintDevice& de
 // The palace boxes as rectangles (right and bottom edges outside, as the shading fills them).
 QRect BoxRect(const layout::Edges& edges);
 
+// What a text of the drawing is: where the layout sets it and what bounds it.
+enum class TextRole { kBranch, kPanel, kCentre, kLegend, kPalace, kMessage };
+
+// One text as the layout sets it, measured in the font it is drawn in.
+struct PlacedText {
+  TextRole role = TextRole::kPanel;
+  int palace = -1;  // 0 … 11, order 亥 … 戌, for a branch character or a palace text
+  TextItem item;    // its place and point size as laid out
+  QRect rect;       // the rectangle it is drawn in (its label's, in the window)
+  QRect bounds;     // what it stays inside: its palace box, or its part of the centre panel
+};
+
+// The texts of the scene in drawing order, measured in `families` on `device` (the window or
+// the picture's device), each inside its box or part and clear of the others:
+// - a branch character at its place, moved in just enough to keep layout::kBranchMargin from
+//   its box's right and bottom edges;
+// - a palace text at its box's top left, at the window's point size unless it would run out
+//   of the box or into the branch character;
+// - the centre text, the legend and the message at their places and point sizes unless they
+//   would run out of their parts of the centre panel;
+// - the input panel's values and captions (only when `panelAsValues`) at their places.
+// A text that does not fit is set a point smaller, down to layout::kSmallestPointSize. In a
+// palace box framed for a reading year (scene.limitFrames) the texts keep
+// layout::FrameMargin of its frames from every edge, clear of them.
+std::vector<PlacedText> LayOutChart(const ChartScene& scene, const QFont& families,
+                                    const QPaintDevice& device, bool panelAsValues = true);
+
+// The font-family an SVG file names for its texts (CSS, e.g. "'WenQuanYi Micro Hei', 'Noto
+// Sans CJK SC', …, sans-serif"): the face that `font` resolves to on this machine, which
+// the layout measured its rows with, then the usual Chinese families and sans-serif, so that
+// another renderer sets the rows as wide as they were laid out where it can.
+QString SvgFontFamilies(const QFont& font);
+
 // Fills the six shaded boxes and draws the frames the options choose: what the window's
 // paint handler draws under its labels.
 void PaintBoxes(QPainter& painter, const ChartDrawOptions& options);
 
-// The frames of a reading year's palaces (scene.limitFrames), one colour each: the decade
-// kDecadeFrameColour outermost, then the minor limit, then the year, each 3 px inside the
-// one before, so that a palace holding two or three of them shows each.
+// The frames of a reading year's palaces (scene.limitFrames), one colour each, at the box's
+// edge: of those a palace holds, the decade kDecadeFrameColour outermost, then the minor
+// limit, then the year, each layout::kFrameWidth inside the one before, so that a palace
+// holding two or three of them shows each and keeps the least margin from its texts.
 inline const QColor kDecadeFrameColour = QColor(200, 0, 0);  // red
 inline const QColor kMinorFrameColour = QColor(0, 90, 220);  // blue
 inline const QColor kYearFrameColour = QColor(0, 150, 60);   // green

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -11,6 +12,8 @@
 
 #include "chart/chart_text.hpp"
 #include "chart/g12.hpp"
+#include "render/chart_layout.hpp"
+#include "render/chart_render.hpp"
 #include "window_support.hpp"
 
 namespace yaoyuan::testing {
@@ -145,7 +148,15 @@ TEST(FreshWindow, BranchCharactersAtTheLowerRightOfTheirBoxes) {
   for (std::size_t i = 0; i < labels.size(); ++i) {
     SCOPED_TRACE(kRows[i].text);
     EXPECT_EQ(S(labels[i]->text()), kRows[i].text);
-    EXPECT_EQ(labels[i]->pos(), QPoint(kRows[i].left, kRows[i].top));
+    // At its place, or moved in just far enough to keep kBranchMargin from the box's right
+    // and bottom edges (a face whose glyphs run wider or taller than the place allows).
+    const QRect room = BoxRect(layout::kPalaceBoxes[i])
+                           .adjusted(0, 0, -layout::kBranchMargin, -layout::kBranchMargin);
+    const QRect label = labels[i]->geometry();
+    EXPECT_TRUE(room.contains(label)) << label.x() << "," << label.y() << " "
+                                      << label.width() << "×" << label.height();
+    EXPECT_EQ(label.left(), std::min(kRows[i].left, room.right() + 1 - label.width()));
+    EXPECT_EQ(label.top(), std::min(kRows[i].top, room.bottom() + 1 - label.height()));
     EXPECT_EQ(TextColour(labels[i]), QColor(0, 0, 0));
     EXPECT_GE(labels[i]->width(), labels[i]->sizeHint().width());
     EXPECT_GE(labels[i]->height(), labels[i]->sizeHint().height());
@@ -170,7 +181,18 @@ TEST(FreshWindow, FirstChartCentreLegendAndPalaces) {
   EXPECT_EQ(legendText, LegendText());
   EXPECT_EQ(legend->pos(), QPoint(220, 440));
   EXPECT_EQ(legend->width(), 220);
-  EXPECT_EQ(legend->font().pointSize(), 11);
+  // 11 points, or the largest size below at which it ends above the 丑 box (at 655).
+  const int legendSize = legend->font().pointSize();
+  EXPECT_LE(legendSize, 11);
+  EXPECT_LE(legend->geometry().bottom(), 654) << "the legend runs into the 丑 box";
+  if (legendSize < 11) {
+    QFont larger = legend->font();
+    larger.setPointSize(legendSize + 1);
+    const TextItem item{{440, 220}, legend->text(), legendSize + 1, Qt::black, 220,
+                        TextWrap::kBetweenNames};
+    EXPECT_GT(440 + TextItemSize(item, QFontMetrics(larger)).height(), 655)
+        << "set smaller than it needs: " << legendSize;
+  }
   EXPECT_EQ(TextColour(legend), QColor(0, 0, 0));
   EXPECT_GE(legend->height(), legend->heightForWidth(220)) << "legend cut off";
   EXPECT_EQ(std::count(legendText.begin(), legendText.end(), '\n'), 7);

@@ -13,7 +13,11 @@
 #include <array>
 #include <sstream>
 
+#include "app/window_choices.hpp"
 #include "chart/chart_text.hpp"
+#include "render/chart_layout.hpp"
+#include "render/chart_render.hpp"
+#include "render/chart_scene.hpp"
 #include "window_support.hpp"
 
 namespace yaoyuan::testing {
@@ -178,6 +182,67 @@ TEST(Picture, AFontCoversEveryCharacterShown) {
   }
   EXPECT_TRUE(missing.str().empty()) << "no installed font has " << missing.str();
   EXPECT_GT(checked, 100);
+}
+
+// A reading year's frames run round its palaces inside their margins: every pixel of a
+// frame's colour lies in a box framed in that colour and in no label but the centre text's
+// (whose reading line is keyed in the frames' colours).
+TEST(Picture, ReadingFramesStayClearOfEveryLabel) {
+  struct Case {
+    const char* year;
+    int month, day, hour, sexIndex, reading;
+  } const cases[] = {
+      {"1990", 2, 5, 10, 0, 2026},   // three boxes, one frame each
+      {"1990", 2, 5, 10, 0, 2021},   // all three frames in 丑
+      {"1984", 6, 17, 12, 1, 2035},  // seven entries in 丑
+      {"2020", 5, 23, 13, 1, 2020},  // the year of birth
+  };
+  const std::array<std::pair<unsigned, QColor>, 3> frames = {
+      std::pair{kDecadeFrame, kDecadeFrameColour}, std::pair{kMinorFrame, kMinorFrameColour},
+      std::pair{kYearFrame, kYearFrameColour}};
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.year) + " read for " + std::to_string(c.reading);
+    WindowChoices choices;
+    choices.limitsYear = c.reading;
+    TMainForm form(nullptr, choices);
+    form.setAttribute(Qt::WA_DontShowOnScreen);
+    form.show();
+    SetInputs(form, c.year, c.month, c.day, c.hour, c.sexIndex);
+    PressOk(form);
+    const ChartScene scene = form.Scene();
+    const QImage image = Picture(form);
+    std::vector<QRect> labels;
+    for (QWidget* child : ChildWidgets(form)) {
+      if (qobject_cast<QLabel*>(child) != nullptr && child != form.label2 && child->isVisible())
+        labels.push_back(child->geometry());
+    }
+    int seen = 0, stray = 0, onLabel = 0;
+    std::ostringstream first;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        for (const auto& [kind, colour] : frames) {
+          if (image.pixel(x, y) != colour.rgb()) continue;
+          if (form.label2->geometry().contains(x, y)) continue;
+          ++seen;
+          bool framed = false;
+          for (std::size_t i = 0; i < layout::kPalaceBoxes.size(); ++i) {
+            framed = framed || ((scene.limitFrames[i] & kind) != 0 &&
+                                BoxRect(layout::kPalaceBoxes[i]).contains(x, y));
+          }
+          if (!framed && stray++ == 0) first << " stray frame pixel at " << x << "," << y;
+          for (const QRect& label : labels) {
+            if (label.contains(x, y) && onLabel++ == 0) {
+              first << " frame pixel at " << x << "," << y << " on the label at " << label.x()
+                    << "," << label.y() << " " << label.width() << "×" << label.height();
+            }
+          }
+        }
+      }
+    }
+    EXPECT_GT(seen, 2000) << name << ": the reading's palaces are framed";
+    EXPECT_EQ(stray, 0) << name << first.str();
+    EXPECT_EQ(onLabel, 0) << name << first.str();
+  }
 }
 
 // On a real window system: the window the screen shows is shaded the same way.
