@@ -56,7 +56,7 @@ class BirthSetting {
 std::string OptionMessage(const std::string& message);
 
 // "birth" of chart --json: the reading typed, the zone, the offset in force, the UTC and
-// Beijing readings, and with a longitude the mean and true solar readings and the equation of
+// Beijing readings, with daylight saving the zone's standard-time reading, and with a longitude the mean and true solar readings and the equation of
 // time; the reading that decided day, hour and lunar date.
 nlohmann::ordered_json BirthJson(const ResolvedBirth& birth);
 

@@ -217,6 +217,57 @@ TEST(BirthZones, ReadingsBecomeInstants) {
   }
 }
 
+// Summer time moves the clocks, not the Sun: the day and the hour come from the zone's
+// standard time. Offsets from the tz database: China's summer time UT+9 over UT+8, New York's
+// EDT over EST, Lord Howe's half-hour saving, Britain's double summer time of 1943 (two hours
+// over GMT), Ireland's winter GMT (kept by the database as a saving below its summer IST).
+struct StandardCase {
+  BirthTexts typed;
+  const char* standard;  // the standard-time reading, "" when none is taken
+  const char* local;     // the reading that decides the day and the hour
+};
+TEST(BirthZones, DaylightSavingIsTakenOffTheLocalReading) {
+  const StandardCase cases[] = {
+      {T("1988", "6", "15", "11:30", "Asia/Shanghai"), "1988-06-15 10:30:00", "1988-06-15 10:30"},
+      {T("1988", "6", "15", "10", "Asia/Shanghai"), "1988-06-15 09:00:00", "1988-06-15 09:00"},
+      {T("2020", "5", "23", "13:00", "America/New_York"), "2020-05-23 12:00:00",
+       "2020-05-23 12:00"},
+      // Hour 24 is the next midnight of the clocks: 23:00 of standard time, the same date.
+      {T("2020", "5", "23", "24", "America/New_York"), "2020-05-23 23:00:00", "2020-05-23 23:00"},
+      {T("1986", "9", "14", "1:30", "Asia/Shanghai", "", "", "earlier"), "1986-09-14 00:30:00",
+       "1986-09-14 00:30"},
+      {T("1986", "9", "14", "1:30", "Asia/Shanghai", "", "", "later"), "", "1986-09-14 01:30"},
+      {T("2020", "1", "15", "12:00", "Australia/Lord_Howe"), "2020-01-15 11:30:00",
+       "2020-01-15 11:30"},
+      {T("1943", "6", "1", "12:00", "Europe/London"), "1943-06-01 10:00:00", "1943-06-01 10:00"},
+      {T("2020", "1", "15", "12:00", "Europe/Dublin"), "", "2020-01-15 12:00"},
+      // No saving in force, or a fixed offset: the reading as typed.
+      {T("1988", "1", "15", "11:30", "Asia/Shanghai"), "", "1988-01-15 11:30"},
+      {T("2020", "1", "23", "13:00", "America/New_York"), "", "2020-01-23 13:00"},
+      {T("2020", "5", "23", "13:00", "-04:00"), "", "2020-05-23 13:00"},
+      {T("2020", "5", "23", "13:00"), "", "2020-05-23 13:00"},
+      // With a longitude the solar reading decides, saving or not: 02:30 UT + 116.4° × 4 min.
+      {T("1988", "6", "15", "11:30", "Asia/Shanghai", "116.4", "mean"), "1988-06-15 10:30:00",
+       "1988-06-15 10:15"},
+      {T("1988", "1", "15", "11:30", "Asia/Shanghai", "116.4", "mean"), "", "1988-01-15 11:15"},
+  };
+  for (const StandardCase& c : cases) {
+    const std::string what = c.typed.year + "-" + c.typed.month + "-" + c.typed.day + " " +
+                             c.typed.hour + " " + c.typed.zone + " " + c.typed.longitude + " " +
+                             c.typed.fold;
+    const Checked<ResolvedBirth> b = ResolveBirth(c.typed);
+    ASSERT_TRUE(b) << what << ": " << b.message;
+    EXPECT_EQ(b.value->standard ? Show(*b.value->standard) : "", c.standard) << what;
+    const BirthMoment& m = b.value->moment;
+    char local[32];
+    std::snprintf(local, sizeof local, "%04d-%02d-%02d %02d:%02d", m.year, m.month, m.day, m.hour,
+                  m.minute);
+    EXPECT_EQ(std::string(local), c.local) << what;
+    // The year and month pillars still read the instant.
+    EXPECT_EQ(m.beijing, b.value->beijing) << what;
+  }
+}
+
 TEST(BirthZones, PublishedBeijingReadings) {
   EXPECT_EQ(Show(Resolve(T("1988", "6", "15", "10", "Asia/Shanghai")).beijing),
             "1988-06-15 09:00:00");
@@ -253,12 +304,13 @@ TEST(BirthPlace, WhichReadingReachesTheChart) {
   const ResolvedBirth minutes = Resolve(T("2020", "5", "23", "13:20"));
   EXPECT_FALSE(IsPlainReading(minutes.reading));
   EXPECT_EQ(minutes.moment, BeijingBirthMoment(2020, 5, 23, 13, 20));
-  // A zone: the instant through the zone, the day and hour from the zone's own reading.
+  // A zone: the instant through the zone, the day and hour from the zone's own reading, its
+  // summer time (EDT) taken off.
   const ResolvedBirth ny = Resolve(T("2020", "5", "23", "13", "America/New_York"));
   EXPECT_EQ(Show(ny.moment.beijing), "2020-05-24 01:00:00");
   EXPECT_FALSE(ny.moment.exact);
   EXPECT_EQ(ny.moment.day, 23);
-  EXPECT_EQ(ny.moment.hour, 13);
+  EXPECT_EQ(ny.moment.hour, 12);
   // A longitude: day and hour from the true solar reading (or the mean one, when asked).
   const ResolvedBirth urumqi = Resolve(T("1990", "7", "1", "1:00", "", "87.6"));
   EXPECT_EQ(urumqi.reading.solarTime, SolarTime::kTrue);
@@ -280,9 +332,18 @@ TEST(BirthPlace, CaptionNamesTheReadingsUsed) {
   EXPECT_EQ(urumqi.caption.readings[1], "真太阳时 " + ChineseReading(*urumqi.trueSolar));
   const ResolvedBirth dst = Resolve(T("1988", "6", "15", "10", "Asia/Shanghai"));
   EXPECT_EQ(dst.caption.moment, "1988年6月15日10点");
-  ASSERT_EQ(dst.caption.readings.size(), 2u);
+  ASSERT_EQ(dst.caption.readings.size(), 3u);
   EXPECT_EQ(dst.caption.readings[0], "Asia/Shanghai UTC+09:00 CDT 夏令时");
   EXPECT_EQ(dst.caption.readings[1], "北京时间 1988年6月15日9点0分");
+  EXPECT_EQ(dst.caption.readings[2], "标准时间 1988年6月15日9点0分");
+  const ResolvedBirth ny = Resolve(T("2020", "5", "23", "13:00", "America/New_York"));
+  ASSERT_EQ(ny.caption.readings.size(), 3u);
+  EXPECT_EQ(ny.caption.readings[2], "标准时间 2020年5月23日12点0分");
+  // Without saving in force, or with a longitude (the solar reading decides), no such line.
+  EXPECT_EQ(Resolve(T("1988", "1", "15", "10", "Asia/Shanghai")).caption.readings.size(), 2u);
+  const ResolvedBirth solar = Resolve(T("1988", "6", "15", "10", "Asia/Shanghai", "116.4"));
+  ASSERT_EQ(solar.caption.readings.size(), 3u);
+  EXPECT_EQ(solar.caption.readings[2].rfind("真太阳时 ", 0), 0u) << solar.caption.readings[2];
   EXPECT_TRUE(Resolve(T("1988", "6", "15", "10")).caption.readings.empty());
 }
 
