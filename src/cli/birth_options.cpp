@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "astro/almanac.hpp"
 #include "cli/common.hpp"
 
 namespace yaoyuan::cli {
@@ -28,6 +29,8 @@ const char* const kBirthRules =
     "day's 23:00 is 壬子) or of the next date (--zi next-day: the next day's 子 hour, day "
     "pillar and lunar date). Without --tz, --longitude, minutes and --zi every result is the "
     "plain Beijing-time chart.";
+
+const char* const kHourHelp = "Hour 0 … 24 (24 is the 子 hour of the same date), or HOUR:MIN";
 
 void AddBirthOptions(CLI::App& command, BirthOptions& options) {
   command
@@ -108,6 +111,18 @@ ResolvedBirth BirthSetting::Resolve(int year, int month, int day, std::string_vi
   Checked<ResolvedBirth> birth = ResolveBirth(reading, zone_, model_);
   if (!birth) throw UsageError(OptionMessage(birth.message));
   return std::move(*birth.value);
+}
+
+ChartView BirthChartView(const BirthSetting& setting, const BirthInput& input,
+                         CalendarModel model, std::optional<ResolvedBirth>* placed) {
+  if (setting.plain() && input.minute < 0) {
+    return BuildChartView(input.year, input.month, input.day, input.hour, input.sex, model);
+  }
+  ResolvedBirth birth = setting.Resolve(input.year, input.month, input.day, input.hourText);
+  Almanac almanac(model);
+  ChartView view = BuildChartView(almanac, birth.moment, input.sex, birth.caption);
+  if (placed) *placed = std::move(birth);
+  return view;
 }
 
 nlohmann::ordered_json BirthJson(const ResolvedBirth& b) {
