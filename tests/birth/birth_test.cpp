@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "astro/solar_time.hpp"
@@ -154,6 +156,101 @@ TEST(BirthZones, UnknownNamesSuggestCloseOnes) {
   EXPECT_TRUE(BirthZone::Find("Asia/Hong_Kong"));
   EXPECT_TRUE(BirthZone::Find("+05:30"));
   EXPECT_FALSE(BirthZone::Find("+25:00"));
+}
+
+// Near misses of names of the tz database, each with the name it should suggest; names longer
+// than any zone's are refused before any search.
+TEST(BirthZones, NearMissesAreSuggestedAndOverlongNamesRefused) {
+  const struct {
+    std::string typed;
+    const char* says;  // part of the message
+  } cases[] = {
+      {"Asia/Shanghaii", "did you mean Asia/Shanghai"},
+      {"America/New_Yrok", "America/New_York"},  // two letters swapped: two edits
+      {"Europe/Londn", "Europe/London"},
+      {"Kolkata", "Asia/Kolkata"},  // the last part alone
+      {"AMERICA/NEW_YORK", "did you mean America/New_York?"},
+      {"right/America/Argentina/ComodRivadaviaX", "right/America/Argentina/ComodRivadavia"},
+      // 10 letters more, at the edge of what is close for 42 bytes (a quarter of them), and 11.
+      {"America/Argentina/ComodRivadavia" + std::string(10, 'x'),
+       "did you mean America/Argentina/ComodRivadavia"},
+      {"America/Argentina/ComodRivadavia" + std::string(11, 'x'),
+       "(an IANA name such as Asia/Shanghai"},
+      {std::string(64, 'x'), "(an IANA name such as Asia/Shanghai"},
+      {std::string(65, 'x'), "time zone: a zone name is at most 64 bytes"},
+      {"Asia/Shanghai" + std::string(52, ' '), "at most 64 bytes (an IANA name such as"},
+      {std::string(1 << 20, 'A'), "at most 64 bytes (an IANA name such as Asia/Shanghai, or an "
+                                  "offset such as +08:00), got 1048576 bytes"},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = c.typed.size() > 40 ? c.typed.substr(0, 40) + "…" : c.typed;
+    const Checked<BirthZone> zone = BirthZone::Find(c.typed);
+    ASSERT_FALSE(zone) << shown;
+    EXPECT_NE(zone.message.find(c.says), std::string::npos) << shown << ": " << zone.message;
+    EXPECT_LT(zone.message.size(), 200u) << shown;
+  }
+}
+
+// The suggestions against the full edit distance over every name (the slow way, computed
+// here): the bounded search must find the same names in the same order.
+std::size_t FullEditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i)
+    d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j)
+    d[0][j] = j;
+  const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
+                          d[i - 1][j - 1] + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1)});
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+std::string SlowSuggestion(const std::string& wanted, std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  std::vector<std::pair<std::size_t, std::string>> scored;
+  for (const std::string& name : names) {
+    const std::size_t slash = name.rfind('/');
+    const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+    scored.emplace_back(std::min(FullEditDistance(wanted, name), FullEditDistance(wanted, last)),
+                        name);
+  }
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const std::size_t limit = std::max<std::size_t>(2, wanted.size() / 4);
+  std::string close;
+  for (std::size_t k = 0; k < 3 && k < scored.size() && scored[k].first <= limit; ++k)
+    close += (k > 0 ? ", " : "") + scored[k].second;
+  return close;
+}
+
+TEST(BirthZones, BoundedSearchSuggestsWhatTheFullDistanceDoes) {
+  const std::vector<std::string> names = ZoneNames();
+  std::size_t checked = 0;
+  for (std::size_t n = 0; n < names.size(); n += 23) {
+    const std::string& name = names[n];
+    const std::size_t mid = name.size() / 2;
+    for (const std::string& typed :
+         {name.substr(0, mid) + name.substr(mid + 1), name + "zz", "x" + name.substr(2),
+          name.substr(0, mid) + "qq" + name.substr(mid + 2), name.substr(name.rfind('/') + 1) + "e"}) {
+      const Checked<BirthZone> zone = BirthZone::Find(typed);
+      if (zone) continue;  // an edit that made another zone's name
+      bool caseOnly = false;
+      for (const std::string& other : names) {
+        if (FullEditDistance(typed, other) == 0) caseOnly = true;
+      }
+      if (caseOnly) continue;
+      const std::string slow = SlowSuggestion(typed, names);
+      const std::string want = slow.empty() ? "(an IANA name" : "did you mean " + slow + "?";
+      EXPECT_NE(zone.message.find(want), std::string::npos)
+          << typed << ": want " << want << ", got " << zone.message;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100u);
 }
 
 TEST(BirthZones, ChooserListsChinaFirst) {

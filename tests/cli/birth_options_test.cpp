@@ -239,6 +239,12 @@ TEST(BirthOptions, BadInputIsOneLineAndExitTwo) {
       {{"place", "甲子", "丙寅", "甲子", "1", "--longitude", "87.6"}, "--longitude: place"},
       {{"solartime", "2020", "5", "23", "13:00", "--longitude", "87.6", "--tz", "Mars/Base"},
        "--tz: unknown time zone"},
+      // A name far longer than any zone's (the longest argument the system passes, 128 kB).
+      {{"chart", "2020", "5", "23", "13", "--tz", std::string(128 * 1024 - 1, 'A')},
+       "--tz: a zone name is at most 64 bytes"},
+      {{"limits", "2020", "5", "23", "13", "--from", "2020", "--to", "2021", "--tz",
+        std::string(65, 'A')},
+       "--tz: a zone name is at most 64 bytes"},
   };
   for (const auto& c : cases) {
     const CliRun run = RunCli(c.args);
