@@ -274,8 +274,11 @@ const DateCase kDates[] = {
     {1906, 4, 23, "三月三十", "三月三十", "new moon 1906-04-24 00:06:29 UT+8, a Qing almanac"},
     {1906, 4, 24, "四月初一", "四月初一", "new moon 1906-04-24 00:06:29 UT+8, a Qing almanac"},
     {1906, 5, 14, "四月廿一", "四月廿一", "new moon 1906-04-24 00:06:29 UT+8, a Qing almanac"},
-    // Beijing mean time begins with the Republic's first lunar year.
+    // Beijing mean time again from the Republic's first lunar year.
     {1912, 2, 18, "正月初一", "正月初一", "the first day of lunar 1912, the Republic's first"},
+    // Before 1900 mean time is kept: 1896's New Year is printed on 02-13.
+    {1896, 2, 13, "正月初一", "腊月三十", "new moon 1896-02-14 00:12:29 UT+8, before 1900"},
+    {1896, 2, 14, "正月初二", "正月初一", "new moon 1896-02-14 00:12:29 UT+8, before 1900"},
     // From 1929 on UT+8: the first day of lunar 1929 is the same in both.
     {1929, 2, 10, "正月初一", "正月初一", "the meridian changes with lunar 1929"},
     // The new moon of 2057-09-29 falls at 00:00:03 UT+8 with any ΔT below about 104 s.
@@ -324,17 +327,23 @@ TEST(LunarDatesAsPublished, TurnOnNewMoonsJustAfterMidnightOfUt8) {
                    kMeridianChange - 0.1 - kLocalMeanTimeBehindUt8);
   EXPECT_EQ(LunarCalendarReading(kMeridianChange, kPublished), kMeridianChange);
   EXPECT_EQ(LunarCalendarReading(kMeridianChange - 0.1, kClassic), kMeridianChange - 0.1);
-  // Before lunar 1912 UT+8; its first 14 min 20 s read as its first instant, so that the
-  // reading never runs back.
+  // UT+8 in the lunar years 1900 … 1911, mean time before them; the first 14 min 20 s of
+  // lunar 1912 read as its first instant, so that the reading never runs back.
+  EXPECT_EQ(kQingUt8Start, JDECalc(1900, 1, 31)) << std::fixed << JDECalc(1900, 1, 31);
+  EXPECT_DOUBLE_EQ(LunarCalendarReading(kQingUt8Start - 0.1, kPublished),
+                   kQingUt8Start - 0.1 - kLocalMeanTimeBehindUt8);
+  EXPECT_EQ(LunarCalendarReading(kQingUt8Start, kPublished), kQingUt8Start);
   EXPECT_EQ(LunarCalendarReading(kMeanTimeStart - 0.1, kPublished), kMeanTimeStart - 0.1);
   EXPECT_EQ(LunarCalendarReading(kMeanTimeStart + 0.005, kPublished), kMeanTimeStart);
   EXPECT_DOUBLE_EQ(LunarCalendarReading(kMeanTimeStart + 0.1, kPublished),
                    kMeanTimeStart + 0.1 - kLocalMeanTimeBehindUt8);
-  double previous = -1e9;
-  for (double t = kMeanTimeStart - 0.05; t < kMeanTimeStart + 0.05; t += 1.0 / 86400) {
-    const double reading = LunarCalendarReading(t, kPublished);
-    EXPECT_GE(reading, previous) << std::fixed << t;
-    previous = reading;
+  for (const double change : {kQingUt8Start, kMeanTimeStart, kMeridianChange}) {
+    double previous = -1e9;
+    for (double t = change - 0.05; t < change + 0.05; t += 1.0 / 86400) {
+      const double reading = LunarCalendarReading(t, kPublished);
+      EXPECT_GE(reading, previous) << std::fixed << t;
+      previous = reading;
+    }
   }
 }
 
