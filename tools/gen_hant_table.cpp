@@ -99,6 +99,7 @@ constexpr Review kReviewed[] = {
     {"搜", "in 搜索 (search): 搜; 蒐 is to collect"},
     {"注", "in 备注 (notes), which STPhrases gives as 備註"},
     {"签", "in 标签 (tag, label), which STPhrases gives as 標籤"},
+    {"准", "only in 标准时间 (standard time): 準 (accurate, a standard); 准 is to permit"},
     {"钟",
      "only in 分钟 (minutes), which STPhrases gives as 分鐘; the character alone would be "
      "the surname 鍾"},

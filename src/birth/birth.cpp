@@ -456,6 +456,7 @@ Checked<ResolvedBirth> ResolveBirth(const BirthReading& reading, const BirthZone
     }
     b.offsetSeconds = in_force->offset;
     b.daylightSaving = in_force->daylightSaving;
+    b.saveSeconds = in_force->save;
     b.abbreviation = std::move(in_force->abbreviation);
   } else {
     b.offsetSeconds = ZoneAccess::FixedOffset(zone);
@@ -463,6 +464,7 @@ Checked<ResolvedBirth> ResolveBirth(const BirthReading& reading, const BirthZone
   b.utcSeconds = local - b.offsetSeconds;
   b.utc = CivilTime::FromFields(1970, 1, 1, 0, 0, b.utcSeconds);
   b.beijing = b.utc.Plus(seconds{kBeijingOffset});
+  if (b.saveSeconds > 0) b.standard = b.utc.Plus(seconds{b.offsetSeconds - b.saveSeconds});
 
   if (reading.longitude) {
     const double jdUT = kUnixEpochJd + static_cast<double>(b.utcSeconds) / 86400;
@@ -474,9 +476,10 @@ Checked<ResolvedBirth> ResolveBirth(const BirthReading& reading, const BirthZone
   }
 
   // The moment the chart reads.
-  if (reading.longitude) {
-    const CivilFields f =
-        (reading.solarTime == SolarTime::kMean ? *b.meanSolar : *b.trueSolar).Fields();
+  if (reading.longitude || b.standard) {
+    const CivilFields f = !reading.longitude                        ? b.standard->Fields()
+                          : reading.solarTime == SolarTime::kMean ? b.meanSolar->Fields()
+                                                                  : b.trueSolar->Fields();
     b.moment.year = f.year;
     b.moment.month = f.month;
     b.moment.day = f.day;
@@ -522,6 +525,8 @@ Checked<ResolvedBirth> ResolveBirth(const BirthReading& reading, const BirthZone
     const bool mean = reading.solarTime == SolarTime::kMean;
     b.caption.readings.push_back(NamedReading(mean ? text::kMeanSolarTime : text::kTrueSolarTime,
                                               mean ? *b.meanSolar : *b.trueSolar));
+  } else if (b.standard) {
+    b.caption.readings.push_back(NamedReading(text::kStandardTime, *b.standard));
   }
   if (reading.zi == ZiHour::kNextDay) {
     std::string turn = "23";

@@ -9,8 +9,9 @@
 //
 // Which reading decides what (see ganzhi/birth_moment.hpp): the year and month pillars come
 // from the instant against the solar terms; the day pillar, the hour pillar and the lunar date
-// from the local reading — the zone's civil reading, or with a longitude the local mean or
-// true solar reading (true by default).
+// from the local reading — the zone's standard-time reading (its civil reading with any
+// daylight saving taken off: summer time moves the clocks, not the Sun), or with a longitude
+// the local mean or true solar reading (true by default).
 //
 // Universal Time is taken as UTC (they differ by under a second).
 //
@@ -138,6 +139,10 @@ struct ResolvedBirth {
   CivilTime utc;            // the instant as a UTC reading
   int offsetSeconds = 0;    // the zone's UTC offset in force (daylight saving included)
   bool daylightSaving = false;
+  int saveSeconds = 0;  // the daylight saving within offsetSeconds (see tz::Period::save)
+  // With daylight saving taken off (saveSeconds > 0): the zone's standard-time reading, which
+  // decides the day and the hour when no longitude is given.
+  std::optional<CivilTime> standard;
   std::string abbreviation;  // the zone's abbreviation in force ("CDT"), "" for an offset
   CivilTime beijing;         // Beijing civil reading (UT + 8 h)
   // With a longitude: the local mean and true solar readings and the equation of time.

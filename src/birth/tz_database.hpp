@@ -32,6 +32,11 @@ struct Period {
   std::int64_t end = 0;    // the first second after it
   int offset = 0;          // seconds east of UTC, daylight saving included
   bool daylightSaving = false;
+  // Seconds of `offset` that are daylight saving, 0 … offset − the zone's standard offset:
+  // the offset less the nearest period the database keeps as standard time. 0 where the
+  // database flags a period lower than its standard time as saving (Ireland's winter GMT, under
+  // its summer's "standard" IST): only a clock set ahead of standard time is taken off.
+  int save = 0;
   std::string abbreviation;  // "CST", "CDT"
 };
 

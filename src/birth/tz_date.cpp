@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The tz database through date/tz (Howard Hinnant's library over /usr/share/zoneinfo): the only
 // source that includes it.
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <utility>
@@ -17,9 +18,36 @@ const date::time_zone& Of(const Zone& zone) {
   return *reinterpret_cast<const date::time_zone*>(&zone);
 }
 
-Period PeriodOf(const date::sys_info& info) {
+// The most periods walked from a period of daylight saving to one of standard time: war-time
+// double summer time (Britain's 1941-1945) lies a handful of periods from standard time.
+constexpr int kMostPeriodsToStandard = 16;
+
+// The offset of the standard time nearest a period of daylight saving, before it or else after
+// it; the period's own offset when none is found near. The system's zoneinfo (date/tz's
+// USE_OS_TZDB) keeps only a flag in `save` (one minute), not the saving itself.
+std::chrono::seconds StandardOffset(const date::time_zone& zone, const date::sys_info& info) {
+  using std::chrono::seconds;
+  date::sys_info before = info;
+  for (int i = 0; i < kMostPeriodsToStandard && before.begin > date::sys_seconds::min(); ++i) {
+    before = zone.get_info(before.begin - seconds{1});
+    if (before.save == std::chrono::minutes{0}) return before.offset;
+  }
+  date::sys_info after = info;
+  for (int i = 0; i < kMostPeriodsToStandard && after.end < date::sys_seconds::max(); ++i) {
+    after = zone.get_info(after.end);
+    if (after.save == std::chrono::minutes{0}) return after.offset;
+  }
+  return info.offset;
+}
+
+Period PeriodOf(const date::time_zone& zone, const date::sys_info& info) {
+  const bool saving = info.save != std::chrono::minutes{0};
+  const auto save = saving ? std::max(std::chrono::seconds{0},
+                                      info.offset - StandardOffset(zone, info))
+                           : std::chrono::seconds{0};
   return {info.begin.time_since_epoch().count(), info.end.time_since_epoch().count(),
-          static_cast<int>(info.offset.count()), info.save != std::chrono::minutes{0}, info.abbrev};
+          static_cast<int>(info.offset.count()), saving, static_cast<int>(save.count()),
+          info.abbrev};
 }
 
 class DateTz final : public Database {
@@ -39,8 +67,8 @@ class DateTz final : public Database {
     periods.kind = info.result == date::local_info::nonexistent ? LocalPeriods::Kind::kNonexistent
                    : info.result == date::local_info::ambiguous ? LocalPeriods::Kind::kAmbiguous
                                                                 : LocalPeriods::Kind::kUnique;
-    periods.first = PeriodOf(info.first);
-    if (periods.kind != LocalPeriods::Kind::kUnique) periods.second = PeriodOf(info.second);
+    periods.first = PeriodOf(Of(zone), info.first);
+    if (periods.kind != LocalPeriods::Kind::kUnique) periods.second = PeriodOf(Of(zone), info.second);
     return periods;
   }
 

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "astro/almanac.hpp"
 #include "cli/common.hpp"
 
 namespace yaoyuan::cli {
@@ -19,7 +20,9 @@ const char* const kBirthRules =
     "and the lunar date come from the local reading, its civil date taken through the Chinese "
     "calendar (defined in Beijing time). The typed reading is the civil time of --tz (Beijing "
     "civil time, UT+8 all year, when omitted); with --longitude the local reading is the local "
-    "true solar time (or mean, --solar-time mean) there, else the typed reading itself.\n"
+    "true solar time (or mean, --solar-time mean) there, else the typed reading itself with "
+    "any daylight saving of --tz taken off (the zone's standard time: summer time moves the "
+    "clocks, not the Sun; China's 1988 summer clocks at 11:30 are 10:30, the 巳 hour).\n"
     "The school's boundaries: for a whole hour the year turns at the start of the clock hour "
     "in which 立春 falls and the month on the civil date of each 节; with HOUR:MIN both turn at "
     "the exact instants. 23:00-24:00 is the 子 hour of its own date (--zi same-day, a 戊 "
@@ -27,12 +30,15 @@ const char* const kBirthRules =
     "pillar and lunar date). Without --tz, --longitude, minutes and --zi every result is the "
     "plain Beijing-time chart.";
 
+const char* const kHourHelp = "Hour 0 … 24 (24 is the 子 hour of the same date), or HOUR:MIN";
+
 void AddBirthOptions(CLI::App& command, BirthOptions& options) {
   command
       .add_option("--tz", options.tz,
                   "The zone whose civil time the reading is, with its historical daylight "
-                  "saving: an IANA name (Asia/Shanghai, Asia/Taipei, America/New_York …) or a "
-                  "fixed offset (+08:00, -05:30); omitted: Beijing civil time, UT+8")
+                  "saving (taken off for the day and hour): an IANA name (Asia/Shanghai, "
+                  "Asia/Taipei, America/New_York …) or a fixed offset (+08:00, -05:30); "
+                  "omitted: Beijing civil time, UT+8")
       ->type_name("ZONE");
   command
       .add_option("--fold", options.fold,
@@ -107,6 +113,18 @@ ResolvedBirth BirthSetting::Resolve(int year, int month, int day, std::string_vi
   return std::move(*birth.value);
 }
 
+ChartView BirthChartView(const BirthSetting& setting, const BirthInput& input,
+                         CalendarModel model, std::optional<ResolvedBirth>* placed) {
+  if (setting.plain() && input.minute < 0) {
+    return BuildChartView(input.year, input.month, input.day, input.hour, input.sex, model);
+  }
+  ResolvedBirth birth = setting.Resolve(input.year, input.month, input.day, input.hourText);
+  Almanac almanac(model);
+  ChartView view = BuildChartView(almanac, birth.moment, input.sex, birth.caption);
+  if (placed) *placed = std::move(birth);
+  return view;
+}
+
 nlohmann::ordered_json BirthJson(const ResolvedBirth& b) {
   const BirthReading& r = b.reading;
   const std::string date = r.year < 0
@@ -123,6 +141,7 @@ nlohmann::ordered_json BirthJson(const ResolvedBirth& b) {
   out["abbreviation"] = b.abbreviation;
   out["utc"] = FormatReading(b.utc.Fields());
   out["beijing"] = FormatReading(b.beijing.Fields());
+  if (b.standard) out["standard"] = FormatReading(b.standard->Fields());
   if (r.longitude) {
     out["longitude"] = *r.longitude;
     out["solar_time"] = r.solarTime == SolarTime::kMean ? "mean" : "true";

@@ -11,6 +11,8 @@
 
 #include "astro/calendar_model.hpp"
 #include "birth/birth.hpp"
+#include "chart/chart_text.hpp"
+#include "cli/chart_output.hpp"
 
 namespace CLI {
 class App;
@@ -31,6 +33,8 @@ void AddBirthOptions(CLI::App& command, BirthOptions& options);
 
 // The help text that says which reading decides what, for the commands' footers.
 extern const char* const kBirthRules;
+// The help of the HOUR argument of the commands that take these options.
+extern const char* const kHourHelp;
 
 // The options checked once for many readings (a batch): the zone looked up once.
 class BirthSetting {
@@ -52,11 +56,18 @@ class BirthSetting {
   bool plain_ = true;
 };
 
+// The chart of a typed moment and sex under the options, as chart, limits and a picture show
+// it: a plain reading (these options plain, no minutes) gives the plain Beijing-time chart, any
+// other the chart of the reading placed in time, with the caption that names the readings used
+// — which it also gives back in `placed`. Throws UsageError as Resolve does.
+ChartView BirthChartView(const BirthSetting& setting, const BirthInput& input,
+                         CalendarModel model, std::optional<ResolvedBirth>* placed = nullptr);
+
 // The command line's form of a library message ("longitude: …" → "--longitude: …").
 std::string OptionMessage(const std::string& message);
 
 // "birth" of chart --json: the reading typed, the zone, the offset in force, the UTC and
-// Beijing readings, and with a longitude the mean and true solar readings and the equation of
+// Beijing readings, with daylight saving the zone's standard-time reading, and with a longitude the mean and true solar readings and the equation of
 // time; the reading that decided day, hour and lunar date.
 nlohmann::ordered_json BirthJson(const ResolvedBirth& birth);
 

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "astro/almanac.hpp"
 #include "chart/chart_square.hpp"
 #include "chart/g12.hpp"
 #include "cli/birth_options.hpp"
@@ -163,15 +162,7 @@ void RunChart(const ChartArgs& args) {
   const BirthInput input = ChartInput(args);
   const BirthSetting setting(args.birth, args.shared.calendar);
   std::optional<ResolvedBirth> birth;
-  ChartView view;
-  if (!setting.plain() || input.minute >= 0) {
-    birth = setting.Resolve(input.year, input.month, input.day, input.hourText);
-    Almanac almanac(args.shared.calendar);
-    view = BuildChartView(almanac, birth->moment, input.sex, birth->caption);
-  } else {
-    view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex,
-                          args.shared.calendar);
-  }
+  ChartView view = BirthChartView(setting, input, args.shared.calendar, &birth);
   std::optional<YearLimits> reading;
   if (readingYear) reading = ReadYear(view.record, input.year, *readingYear);
   if (picture) {
@@ -222,9 +213,7 @@ void AddChartCommand(CLI::App& app) {
           ->type_name("INT"),
       cmd->add_option("MONTH", args->month, "Month 1 … 12")->type_name("INT"),
       cmd->add_option("DAY", args->day, "Day of the month")->type_name("INT"),
-      cmd->add_option("HOUR", args->hour,
-                      "Hour 0 … 24 (24 is the 子 hour of the same date), or HOUR:MIN")
-          ->type_name("HOUR[:MIN]"),
+      cmd->add_option("HOUR", args->hour, kHourHelp)->type_name("HOUR[:MIN]"),
       cmd->add_option("SEX", args->sex, "男 or 女 (omitted: no decades or minor limits)")
           ->type_name("SEX"),
   };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// yaoyuan-cli limits YEAR MONTH DAY HOUR [SEX] --from Y1 --to Y2 [--json]: the limits in force
-// in each year of a span, one row per year.
+// yaoyuan-cli limits YEAR MONTH DAY HOUR[:MIN] [SEX] --from Y1 --to Y2 [--json] [--tz ZONE]
+// [--longitude L] …: the limits in force in each year of a span, one row per year, of the chart
+// that chart casts from the same birth options.
 //
 // Text: one line per year, the fields separated by single spaces, as the centre text's reading
 // line writes them: "2026年 丙午 虚岁37 大限午(官禄) 小限辰(田宅) 流年午(官禄)", 大限无 (and so
@@ -15,6 +16,7 @@
 
 #include "chart/chart_text.hpp"
 #include "chart/year_limits.hpp"
+#include "cli/birth_options.hpp"
 #include "cli/chart_output.hpp"
 #include "cli/common.hpp"
 #include "cli/shared_options.hpp"
@@ -30,6 +32,7 @@ struct LimitsArgs {
   std::string year, month, day, hour, sex, from, to;
   bool json = false;
   SharedOptions shared;
+  BirthOptions birth;
 };
 
 void RunLimits(const LimitsArgs& args) {
@@ -41,8 +44,8 @@ void RunLimits(const LimitsArgs& args) {
     throw UsageError(fmt::format("--from {} --to {}: {} years; at most {} a call", from, to,
                                  to - from + 1, kMaxYears));
   }
-  const ChartView view = BuildChartView(input.year, input.month, input.day, input.hour, input.sex,
-                                        args.shared.calendar);
+  const BirthSetting setting(args.birth, args.shared.calendar);
+  const ChartView view = BirthChartView(setting, input, args.shared.calendar);
   std::string out;
   for (const YearLimits& reading : ReadYears(view.record, input.year, from, to)) {
     if (args.json) {
@@ -63,16 +66,14 @@ void AddLimitsCommand(CLI::App& app) {
   CLI::App* cmd = app.add_subcommand(
       "limits",
       "The limits in force in each year of a span, for the chart of a birth moment (Beijing "
-      "civil time): one row per year with the year pillar, the nominal age (虚岁) and the "
+      "civil time, or a named zone): one row per year with the year pillar, the nominal age (虚岁) and the "
       "decade, minor-limit and year (流年) palaces");
   cmd->add_option("YEAR", args->year, "Birth year −999 … 9999 (astronomical: 0 is 1 BC)")
       ->type_name("INT")
       ->required();
   cmd->add_option("MONTH", args->month, "Month 1 … 12")->type_name("INT")->required();
   cmd->add_option("DAY", args->day, "Day of the month")->type_name("INT")->required();
-  cmd->add_option("HOUR", args->hour, "Hour 0 … 24 (24 is the 子 hour of the same date)")
-      ->type_name("INT")
-      ->required();
+  cmd->add_option("HOUR", args->hour, kHourHelp)->type_name("HOUR[:MIN]")->required();
   cmd->add_option("SEX", args->sex, "男 or 女 (omitted: the year palace alone)")->type_name("SEX");
   cmd->add_option("--from", args->from, "First reading year, −999 … 9999")
       ->type_name("Y1")
@@ -82,6 +83,8 @@ void AddLimitsCommand(CLI::App& app) {
       ->required();
   cmd->add_flag("--json", args->json, "One JSON object per year, one a line");
   AddSharedOptions(*cmd, args->shared);
+  AddBirthOptions(*cmd, args->birth);
+  cmd->footer(kBirthRules);
   cmd->callback([args]() { RunLimits(*args); });
 }
 

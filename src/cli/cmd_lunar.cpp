@@ -91,7 +91,7 @@ void AddLunarCommands(CLI::App& app) {
   CLI::App* moons = app.add_subcommand(
       "moons",
       "The new moons whose civil date lies in the year, as readings of Beijing civil time "
-      "UT+8 (the published calendar counted the days of lunar years before 1929 in Beijing "
+      "UT+8 (the published calendar counted the days of the lunar years before 1929, but 1900-1911, in Beijing "
       "local mean time, UT+7:45:40)");
   moons->add_option("YEAR", moons_args->year, "civil year, −999 … 9999")->required();
   moons->add_flag("--json", moons_args->json, "print a JSON array");

@@ -68,8 +68,7 @@ void AddPillarsCommand(CLI::App& app) {
       ->required();
   cmd->add_option("MONTH", args->month, "Month 1 … 12")->type_name("INT")->required();
   cmd->add_option("DAY", args->day, "Day of the month")->type_name("INT")->required();
-  cmd->add_option("HOUR", args->hour,
-                  "Hour 0 … 24 (24 is the 子 hour of the same date), or HOUR:MIN")
+  cmd->add_option("HOUR", args->hour, kHourHelp)
       ->type_name("HOUR[:MIN]")
       ->required();
   cmd->add_flag("--json", args->json,

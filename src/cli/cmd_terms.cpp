@@ -70,7 +70,7 @@ void AddTermsCommand(CLI::App& app) {
   CLI::App* terms = app.add_subcommand(
       "terms",
       "The 24 solar terms of civil year YEAR (小寒 … 冬至), as readings of Beijing civil time "
-      "UT+8 (the published calendar counted the days of lunar years before 1929 in Beijing "
+      "UT+8 (the published calendar counted the days of the lunar years before 1929, but 1900-1911, in Beijing "
       "local mean time, UT+7:45:40)");
   terms->add_option("YEAR", options->year, "Civil year, −999 … 9999 (astronomical: 0 is 1 BC)")
       ->required();

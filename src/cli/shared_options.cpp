@@ -23,7 +23,7 @@ void AddSharedOptions(CLI::App& command, SharedOptions& options) {
           "--calendar",
           [&options](const std::string& name) { options.calendar = *CalendarModelNamed(name); },
           "published (the default): ΔT from the Earth's observed rotation and its forecast, "
-          "lunar days before 1929 reckoned in Beijing local mean time (UT+7:45:40), as the "
+          "lunar days before 1929 (but 1900-1911) reckoned in Beijing local mean time (UT+7:45:40), as the "
           "almanacs printed them; classic: the first design's ΔT table and UT+8 throughout")
       ->type_name("classic|published")
       ->check(calendarName);

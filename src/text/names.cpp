@@ -107,6 +107,7 @@ std::vector<std::string_view> Collect() {
                                 kMinute,
                                 kSecond,
                                 kBeijingTime,
+                                kStandardTime,
                                 kDaylightSaving,
                                 kEastLongitude,
                                 kWestLongitude,

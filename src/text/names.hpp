@@ -102,6 +102,7 @@ inline constexpr std::string_view kSecond = "秒";
 inline constexpr std::string_view kTrueSolarTime = "真太阳时";
 inline constexpr std::string_view kMeanSolarTime = "平太阳时";
 inline constexpr std::string_view kBeijingTime = "北京时间";
+inline constexpr std::string_view kStandardTime = "标准时间";  // a zone's time without its summer time
 inline constexpr std::string_view kDaylightSaving = "夏令时";
 inline constexpr std::string_view kEastLongitude = "东经";
 inline constexpr std::string_view kWestLongitude = "西经";

@@ -70,17 +70,25 @@ TEST(BirthChoice, NothingChosenIsThePlainChart) {
   }
 }
 
-// The tz database's facts: China's summer time of 1988 and New York's of 2020.
+// The tz database's facts: China's summer time of 1988 and New York's of 2020. Summer time is
+// taken off the day and the hour, as on the command line: 10:00 of China's summer clocks is
+// 09:00 standard time, 癸巳 on a 辛丑 day; 13:00 EDT is 12:00 EST, 甲午 on a 丙寅 day.
 TEST(BirthChoice, ZonesGiveTheBeijingReadingOfTheInstant) {
   const struct {
     int year, month, day, hour, minute;
     const char* zone;
-    const char* beijing;  // the centre's Beijing line
+    const char* beijing;   // the centre's Beijing line
+    const char* standard;  // its standard-time line, "" for none
+    const char* pillar;    // the hour pillar
     bool summer;
   } rows[] = {
-      {1988, 6, 15, 10, -1, "Asia/Shanghai", "北京时间 1988年6月15日9点", true},
-      {2020, 5, 23, 13, -1, "America/New_York", "北京时间 2020年5月24日1点", true},
-      {2020, 5, 23, 13, 5, "-05:30", "北京时间 2020年5月24日2点35分", false},
+      {1988, 6, 15, 10, -1, "Asia/Shanghai", "北京时间 1988年6月15日9点", "标准时间 1988年6月15日9点",
+       "癸巳时", true},
+      {1988, 6, 15, 11, 30, "Asia/Shanghai", "北京时间 1988年6月15日10点30分",
+       "标准时间 1988年6月15日10点30分", "癸巳时", true},
+      {2020, 5, 23, 13, -1, "America/New_York", "北京时间 2020年5月24日1点",
+       "标准时间 2020年5月23日12点", "甲午时", true},
+      {2020, 5, 23, 13, 5, "-05:30", "北京时间 2020年5月24日2点35分", "", "乙未时", false},
   };
   for (const auto& row : rows) {
     WindowChoices choices;
@@ -88,6 +96,11 @@ TEST(BirthChoice, ZonesGiveTheBeijingReadingOfTheInstant) {
     choices.birth.zone = row.zone;
     const ChartView view = WindowChartView(row.year, row.month, row.day, row.hour, "女", choices);
     EXPECT_TRUE(Holds(view.centre, row.beijing)) << view.centre;
+    EXPECT_EQ(Holds(view.centre, "标准时间"), *row.standard != 0) << view.centre;
+    if (*row.standard != 0) {
+      EXPECT_TRUE(Holds(view.centre, row.standard)) << view.centre;
+    }
+    EXPECT_TRUE(Holds(view.centre, row.pillar)) << view.centre;
     EXPECT_EQ(Holds(view.centre, "夏令时"), row.summer) << view.centre;
   }
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The published calendar against the facts it reproduces: solar terms as published and as
-// the full theory gives them with the observed ΔT, the lunar dates the almanacs printed before
-// 1929, and the dates the forecast of ΔT decides.
+// the full theory gives them with the observed ΔT, the lunar dates the almanacs printed in
+// 1900 … 1928, and the dates the forecast of ΔT decides.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -270,6 +270,15 @@ const DateCase kDates[] = {
     {1916, 2, 4, "正月初二", "正月初一", "new moon 1916-02-04 00:05:14 UT+8"},
     {1920, 11, 10, "十月初一", "九月三十", "new moon 1920-11-11 00:04:48 UT+8"},
     {1920, 11, 11, "十月初二", "十月初一", "new moon 1920-11-11 00:04:48 UT+8"},
+    // The Qing almanacs before 1912, of an older theory, print the months UT+8 gives.
+    {1906, 4, 23, "三月三十", "三月三十", "new moon 1906-04-24 00:06:29 UT+8, a Qing almanac"},
+    {1906, 4, 24, "四月初一", "四月初一", "new moon 1906-04-24 00:06:29 UT+8, a Qing almanac"},
+    {1906, 5, 14, "四月廿一", "四月廿一", "new moon 1906-04-24 00:06:29 UT+8, a Qing almanac"},
+    // Beijing mean time again from the Republic's first lunar year.
+    {1912, 2, 18, "正月初一", "正月初一", "the first day of lunar 1912, the Republic's first"},
+    // Before 1900 mean time is kept: 1896's New Year is printed on 02-13.
+    {1896, 2, 13, "正月初一", "腊月三十", "new moon 1896-02-14 00:12:29 UT+8, before 1900"},
+    {1896, 2, 14, "正月初二", "正月初一", "new moon 1896-02-14 00:12:29 UT+8, before 1900"},
     // From 1929 on UT+8: the first day of lunar 1929 is the same in both.
     {1929, 2, 10, "正月初一", "正月初一", "the meridian changes with lunar 1929"},
     // The new moon of 2057-09-29 falls at 00:00:03 UT+8 with any ΔT below about 104 s.
@@ -298,7 +307,8 @@ TEST(LunarDatesAsPublished, TurnOnNewMoonsJustAfterMidnightOfUt8) {
     int year, month, day;  // the UT+8 date of the new moon, which begins just after midnight
     double seconds;        // after midnight, as stated for these dates
   };
-  for (const Moon& m : {Moon{1914, 11, 18, 101}, Moon{1916, 2, 4, 314}, Moon{1920, 11, 11, 288}}) {
+  for (const Moon& m : {Moon{1906, 4, 24, 389}, Moon{1914, 11, 18, 101}, Moon{1916, 2, 4, 314},
+                        Moon{1920, 11, 11, 288}}) {
     const double midnight = JDECalc(m.year, m.month, m.day);
     double found = NAN;
     for (int a = m.year - 1; a <= m.year; ++a) {
@@ -310,12 +320,31 @@ TEST(LunarDatesAsPublished, TurnOnNewMoonsJustAfterMidnightOfUt8) {
     EXPECT_NEAR((found - midnight) * kDay, m.seconds, 5) << m.year;
     EXPECT_LT((found - midnight) * kDay, 860) << "earlier than 0:14:20, before LMT midnight";
   }
+  EXPECT_EQ(kMeanTimeStart, JDECalc(1912, 2, 18)) << std::fixed << JDECalc(1912, 2, 18);
   EXPECT_EQ(kMeridianChange, JDECalc(1929, 2, 10)) << std::fixed << JDECalc(1929, 2, 10);
   EXPECT_DOUBLE_EQ(kLocalMeanTimeBehindUt8 * kDay, 8 * 3600 - (7 * 3600 + 45 * 60 + 40));
   EXPECT_DOUBLE_EQ(LunarCalendarReading(kMeridianChange - 0.1, kPublished),
                    kMeridianChange - 0.1 - kLocalMeanTimeBehindUt8);
   EXPECT_EQ(LunarCalendarReading(kMeridianChange, kPublished), kMeridianChange);
   EXPECT_EQ(LunarCalendarReading(kMeridianChange - 0.1, kClassic), kMeridianChange - 0.1);
+  // UT+8 in the lunar years 1900 … 1911, mean time before them; the first 14 min 20 s of
+  // lunar 1912 read as its first instant, so that the reading never runs back.
+  EXPECT_EQ(kQingUt8Start, JDECalc(1900, 1, 31)) << std::fixed << JDECalc(1900, 1, 31);
+  EXPECT_DOUBLE_EQ(LunarCalendarReading(kQingUt8Start - 0.1, kPublished),
+                   kQingUt8Start - 0.1 - kLocalMeanTimeBehindUt8);
+  EXPECT_EQ(LunarCalendarReading(kQingUt8Start, kPublished), kQingUt8Start);
+  EXPECT_EQ(LunarCalendarReading(kMeanTimeStart - 0.1, kPublished), kMeanTimeStart - 0.1);
+  EXPECT_EQ(LunarCalendarReading(kMeanTimeStart + 0.005, kPublished), kMeanTimeStart);
+  EXPECT_DOUBLE_EQ(LunarCalendarReading(kMeanTimeStart + 0.1, kPublished),
+                   kMeanTimeStart + 0.1 - kLocalMeanTimeBehindUt8);
+  for (const double change : {kQingUt8Start, kMeanTimeStart, kMeridianChange}) {
+    double previous = -1e9;
+    for (double t = change - 0.05; t < change + 0.05; t += 1.0 / 86400) {
+      const double reading = LunarCalendarReading(t, kPublished);
+      EXPECT_GE(reading, previous) << std::fixed << t;
+      previous = reading;
+    }
+  }
 }
 
 // 2097-08-07 is a knife edge: its new moon lies 41 s before midnight with the classic ΔT and

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "astro/solar_time.hpp"
@@ -156,6 +158,101 @@ TEST(BirthZones, UnknownNamesSuggestCloseOnes) {
   EXPECT_FALSE(BirthZone::Find("+25:00"));
 }
 
+// Near misses of names of the tz database, each with the name it should suggest; names longer
+// than any zone's are refused before any search.
+TEST(BirthZones, NearMissesAreSuggestedAndOverlongNamesRefused) {
+  const struct {
+    std::string typed;
+    const char* says;  // part of the message
+  } cases[] = {
+      {"Asia/Shanghaii", "did you mean Asia/Shanghai"},
+      {"America/New_Yrok", "America/New_York"},  // two letters swapped: two edits
+      {"Europe/Londn", "Europe/London"},
+      {"Kolkata", "Asia/Kolkata"},  // the last part alone
+      {"AMERICA/NEW_YORK", "did you mean America/New_York?"},
+      {"right/America/Argentina/ComodRivadaviaX", "right/America/Argentina/ComodRivadavia"},
+      // 10 letters more, at the edge of what is close for 42 bytes (a quarter of them), and 11.
+      {"America/Argentina/ComodRivadavia" + std::string(10, 'x'),
+       "did you mean America/Argentina/ComodRivadavia"},
+      {"America/Argentina/ComodRivadavia" + std::string(11, 'x'),
+       "(an IANA name such as Asia/Shanghai"},
+      {std::string(64, 'x'), "(an IANA name such as Asia/Shanghai"},
+      {std::string(65, 'x'), "time zone: a zone name is at most 64 bytes"},
+      {"Asia/Shanghai" + std::string(52, ' '), "at most 64 bytes (an IANA name such as"},
+      {std::string(1 << 20, 'A'), "at most 64 bytes (an IANA name such as Asia/Shanghai, or an "
+                                  "offset such as +08:00), got 1048576 bytes"},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = c.typed.size() > 40 ? c.typed.substr(0, 40) + "…" : c.typed;
+    const Checked<BirthZone> zone = BirthZone::Find(c.typed);
+    ASSERT_FALSE(zone) << shown;
+    EXPECT_NE(zone.message.find(c.says), std::string::npos) << shown << ": " << zone.message;
+    EXPECT_LT(zone.message.size(), 200u) << shown;
+  }
+}
+
+// The suggestions against the full edit distance over every name (the slow way, computed
+// here): the bounded search must find the same names in the same order.
+std::size_t FullEditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i)
+    d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j)
+    d[0][j] = j;
+  const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
+                          d[i - 1][j - 1] + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1)});
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+std::string SlowSuggestion(const std::string& wanted, std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  std::vector<std::pair<std::size_t, std::string>> scored;
+  for (const std::string& name : names) {
+    const std::size_t slash = name.rfind('/');
+    const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+    scored.emplace_back(std::min(FullEditDistance(wanted, name), FullEditDistance(wanted, last)),
+                        name);
+  }
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const std::size_t limit = std::max<std::size_t>(2, wanted.size() / 4);
+  std::string close;
+  for (std::size_t k = 0; k < 3 && k < scored.size() && scored[k].first <= limit; ++k)
+    close += (k > 0 ? ", " : "") + scored[k].second;
+  return close;
+}
+
+TEST(BirthZones, BoundedSearchSuggestsWhatTheFullDistanceDoes) {
+  const std::vector<std::string> names = ZoneNames();
+  std::size_t checked = 0;
+  for (std::size_t n = 0; n < names.size(); n += 23) {
+    const std::string& name = names[n];
+    const std::size_t mid = name.size() / 2;
+    for (const std::string& typed :
+         {name.substr(0, mid) + name.substr(mid + 1), name + "zz", "x" + name.substr(2),
+          name.substr(0, mid) + "qq" + name.substr(mid + 2), name.substr(name.rfind('/') + 1) + "e"}) {
+      const Checked<BirthZone> zone = BirthZone::Find(typed);
+      if (zone) continue;  // an edit that made another zone's name
+      bool caseOnly = false;
+      for (const std::string& other : names) {
+        if (FullEditDistance(typed, other) == 0) caseOnly = true;
+      }
+      if (caseOnly) continue;
+      const std::string slow = SlowSuggestion(typed, names);
+      const std::string want = slow.empty() ? "(an IANA name" : "did you mean " + slow + "?";
+      EXPECT_NE(zone.message.find(want), std::string::npos)
+          << typed << ": want " << want << ", got " << zone.message;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100u);
+}
+
 TEST(BirthZones, ChooserListsChinaFirst) {
   const std::vector<std::string> names = ZoneNames();
   ASSERT_GT(names.size(), 300u);
@@ -217,6 +314,57 @@ TEST(BirthZones, ReadingsBecomeInstants) {
   }
 }
 
+// Summer time moves the clocks, not the Sun: the day and the hour come from the zone's
+// standard time. Offsets from the tz database: China's summer time UT+9 over UT+8, New York's
+// EDT over EST, Lord Howe's half-hour saving, Britain's double summer time of 1943 (two hours
+// over GMT), Ireland's winter GMT (kept by the database as a saving below its summer IST).
+struct StandardCase {
+  BirthTexts typed;
+  const char* standard;  // the standard-time reading, "" when none is taken
+  const char* local;     // the reading that decides the day and the hour
+};
+TEST(BirthZones, DaylightSavingIsTakenOffTheLocalReading) {
+  const StandardCase cases[] = {
+      {T("1988", "6", "15", "11:30", "Asia/Shanghai"), "1988-06-15 10:30:00", "1988-06-15 10:30"},
+      {T("1988", "6", "15", "10", "Asia/Shanghai"), "1988-06-15 09:00:00", "1988-06-15 09:00"},
+      {T("2020", "5", "23", "13:00", "America/New_York"), "2020-05-23 12:00:00",
+       "2020-05-23 12:00"},
+      // Hour 24 is the next midnight of the clocks: 23:00 of standard time, the same date.
+      {T("2020", "5", "23", "24", "America/New_York"), "2020-05-23 23:00:00", "2020-05-23 23:00"},
+      {T("1986", "9", "14", "1:30", "Asia/Shanghai", "", "", "earlier"), "1986-09-14 00:30:00",
+       "1986-09-14 00:30"},
+      {T("1986", "9", "14", "1:30", "Asia/Shanghai", "", "", "later"), "", "1986-09-14 01:30"},
+      {T("2020", "1", "15", "12:00", "Australia/Lord_Howe"), "2020-01-15 11:30:00",
+       "2020-01-15 11:30"},
+      {T("1943", "6", "1", "12:00", "Europe/London"), "1943-06-01 10:00:00", "1943-06-01 10:00"},
+      {T("2020", "1", "15", "12:00", "Europe/Dublin"), "", "2020-01-15 12:00"},
+      // No saving in force, or a fixed offset: the reading as typed.
+      {T("1988", "1", "15", "11:30", "Asia/Shanghai"), "", "1988-01-15 11:30"},
+      {T("2020", "1", "23", "13:00", "America/New_York"), "", "2020-01-23 13:00"},
+      {T("2020", "5", "23", "13:00", "-04:00"), "", "2020-05-23 13:00"},
+      {T("2020", "5", "23", "13:00"), "", "2020-05-23 13:00"},
+      // With a longitude the solar reading decides, saving or not: 02:30 UT + 116.4° × 4 min.
+      {T("1988", "6", "15", "11:30", "Asia/Shanghai", "116.4", "mean"), "1988-06-15 10:30:00",
+       "1988-06-15 10:15"},
+      {T("1988", "1", "15", "11:30", "Asia/Shanghai", "116.4", "mean"), "", "1988-01-15 11:15"},
+  };
+  for (const StandardCase& c : cases) {
+    const std::string what = c.typed.year + "-" + c.typed.month + "-" + c.typed.day + " " +
+                             c.typed.hour + " " + c.typed.zone + " " + c.typed.longitude + " " +
+                             c.typed.fold;
+    const Checked<ResolvedBirth> b = ResolveBirth(c.typed);
+    ASSERT_TRUE(b) << what << ": " << b.message;
+    EXPECT_EQ(b.value->standard ? Show(*b.value->standard) : "", c.standard) << what;
+    const BirthMoment& m = b.value->moment;
+    char local[32];
+    std::snprintf(local, sizeof local, "%04d-%02d-%02d %02d:%02d", m.year, m.month, m.day, m.hour,
+                  m.minute);
+    EXPECT_EQ(std::string(local), c.local) << what;
+    // The year and month pillars still read the instant.
+    EXPECT_EQ(m.beijing, b.value->beijing) << what;
+  }
+}
+
 TEST(BirthZones, PublishedBeijingReadings) {
   EXPECT_EQ(Show(Resolve(T("1988", "6", "15", "10", "Asia/Shanghai")).beijing),
             "1988-06-15 09:00:00");
@@ -253,12 +401,13 @@ TEST(BirthPlace, WhichReadingReachesTheChart) {
   const ResolvedBirth minutes = Resolve(T("2020", "5", "23", "13:20"));
   EXPECT_FALSE(IsPlainReading(minutes.reading));
   EXPECT_EQ(minutes.moment, BeijingBirthMoment(2020, 5, 23, 13, 20));
-  // A zone: the instant through the zone, the day and hour from the zone's own reading.
+  // A zone: the instant through the zone, the day and hour from the zone's own reading, its
+  // summer time (EDT) taken off.
   const ResolvedBirth ny = Resolve(T("2020", "5", "23", "13", "America/New_York"));
   EXPECT_EQ(Show(ny.moment.beijing), "2020-05-24 01:00:00");
   EXPECT_FALSE(ny.moment.exact);
   EXPECT_EQ(ny.moment.day, 23);
-  EXPECT_EQ(ny.moment.hour, 13);
+  EXPECT_EQ(ny.moment.hour, 12);
   // A longitude: day and hour from the true solar reading (or the mean one, when asked).
   const ResolvedBirth urumqi = Resolve(T("1990", "7", "1", "1:00", "", "87.6"));
   EXPECT_EQ(urumqi.reading.solarTime, SolarTime::kTrue);
@@ -280,9 +429,18 @@ TEST(BirthPlace, CaptionNamesTheReadingsUsed) {
   EXPECT_EQ(urumqi.caption.readings[1], "真太阳时 " + ChineseReading(*urumqi.trueSolar));
   const ResolvedBirth dst = Resolve(T("1988", "6", "15", "10", "Asia/Shanghai"));
   EXPECT_EQ(dst.caption.moment, "1988年6月15日10点");
-  ASSERT_EQ(dst.caption.readings.size(), 2u);
+  ASSERT_EQ(dst.caption.readings.size(), 3u);
   EXPECT_EQ(dst.caption.readings[0], "Asia/Shanghai UTC+09:00 CDT 夏令时");
   EXPECT_EQ(dst.caption.readings[1], "北京时间 1988年6月15日9点0分");
+  EXPECT_EQ(dst.caption.readings[2], "标准时间 1988年6月15日9点0分");
+  const ResolvedBirth ny = Resolve(T("2020", "5", "23", "13:00", "America/New_York"));
+  ASSERT_EQ(ny.caption.readings.size(), 3u);
+  EXPECT_EQ(ny.caption.readings[2], "标准时间 2020年5月23日12点0分");
+  // Without saving in force, or with a longitude (the solar reading decides), no such line.
+  EXPECT_EQ(Resolve(T("1988", "1", "15", "10", "Asia/Shanghai")).caption.readings.size(), 2u);
+  const ResolvedBirth solar = Resolve(T("1988", "6", "15", "10", "Asia/Shanghai", "116.4"));
+  ASSERT_EQ(solar.caption.readings.size(), 3u);
+  EXPECT_EQ(solar.caption.readings[2].rfind("真太阳时 ", 0), 0u) << solar.caption.readings[2];
   EXPECT_TRUE(Resolve(T("1988", "6", "15", "10")).caption.readings.empty());
 }
 

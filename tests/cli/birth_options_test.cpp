@@ -32,38 +32,85 @@ json Plain(const std::string& y, const std::string& m, const std::string& d, con
   return Json({"chart", y, m, d, h, "--json", "--calendar", "classic"});
 }
 
-TEST(BirthOptions, DaylightSavingInChina) {
-  // 1988-06-15 10:00 in Shanghai was summer time (UT+9): Beijing 09:00. Year and month from the
-  // instant (09:00), day, hour and lunar date from the reading typed (10:00).
-  const json chart = Json({"chart", "1988", "6", "15", "10", "女", "--tz", "Asia/Shanghai",
-                           "--json", "--calendar", "classic"});
-  const json& birth = chart["birth"];
-  EXPECT_EQ(birth["beijing"], "1988-06-15 09:00:00");
-  EXPECT_EQ(birth["utc"], "1988-06-15 01:00:00");
-  EXPECT_EQ(birth["utc_offset"], "+09:00");
-  EXPECT_EQ(birth["dst"], true);
-  EXPECT_EQ(birth["zone"], "Asia/Shanghai");
-  const json instant = Plain("1988", "6", "15", "9");
-  const json local = Plain("1988", "6", "15", "10");
-  EXPECT_EQ(chart["pillars"]["year"], instant["pillars"]["year"]);
-  EXPECT_EQ(chart["pillars"]["month"], instant["pillars"]["month"]);
-  EXPECT_EQ(chart["pillars"]["day"], local["pillars"]["day"]);
-  EXPECT_EQ(chart["pillars"]["hour"], local["pillars"]["hour"]);
-  EXPECT_EQ(chart["lunar"], local["lunar"]);
+// Summer time moves the clocks, not the Sun: the day, the hour and the lunar date come from the
+// zone's standard time, the year and month from the instant. Pillars worked by hand: 辛丑 and
+// 丙寅 days put 戊子 at their 子 hour, so 巳 is 癸巳, 午 甲午 and 未 乙未; 1988-06-15 (after
+// 芒种) is 戊辰年戊午月, 2020-05-24 (after 立夏) 庚子年辛巳月.
+struct SummerCase {
+  std::vector<std::string> args;  // after chart Y M D H; --json --calendar classic follow
+  const char *year, *month, *day, *hour;
+  const char* standard;  // birth.standard, "" when absent
+  const char* local;     // birth.local
+  const char* plain;     // the Beijing-time reading with the same day, hour and lunar date
+};
+TEST(BirthOptions, SummerTimeIsTakenOffTheDayAndHour) {
+  const SummerCase cases[] = {
+      {{"1988", "6", "15", "11:30", "--tz", "Asia/Shanghai"}, "戊辰", "戊午", "辛丑", "癸巳",
+       "1988-06-15 10:30:00", "1988-06-15 10:30", "10:30"},
+      {{"2020", "5", "23", "13:00", "--tz", "America/New_York"}, "庚子", "辛巳", "丙寅", "甲午",
+       "2020-05-23 12:00:00", "2020-05-23 12:00", "12:00"},
+      {{"1988", "1", "15", "11:30", "--tz", "Asia/Shanghai"}, "丁卯", "癸丑", "", "", "",
+       "1988-01-15 11:30", "11:30"},
+      {{"2020", "5", "23", "13:00", "--tz", "-04:00"}, "庚子", "辛巳", "丙寅", "乙未", "",
+       "2020-05-23 13:00", "13:00"},
+      {{"2020", "5", "23", "13:00", "--tz", "+09:00"}, "庚子", "辛巳", "丙寅", "乙未", "",
+       "2020-05-23 13:00", "13:00"},
+      {{"1986", "9", "14", "1:30", "--tz", "Asia/Shanghai", "--fold", "earlier"}, "丙寅", "丁酉",
+       "", "", "1986-09-14 00:30:00", "1986-09-14 00:30", "00:30"},
+  };
+  for (const SummerCase& c : cases) {
+    std::vector<std::string> args = {"chart"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"男", "--json", "--calendar", "classic"});
+    const json chart = Json(args);
+    const std::string what = JoinArgs(args);
+    ASSERT_TRUE(chart.contains("birth")) << what;
+    const json& birth = chart["birth"];
+    EXPECT_EQ(birth.value("standard", ""), c.standard) << what;
+    EXPECT_EQ(birth["local"], c.local) << what;
+    EXPECT_EQ(chart["pillars"]["year"], c.year) << what;
+    EXPECT_EQ(chart["pillars"]["month"], c.month) << what;
+    if (*c.day != 0) {
+      EXPECT_EQ(chart["pillars"]["day"], c.day) << what;
+    }
+    if (*c.hour != 0) {
+      EXPECT_EQ(chart["pillars"]["hour"], c.hour) << what;
+    }
+    // The same day, hour and lunar date as the Beijing reading of the local date and time.
+    const json local = Json({"chart", c.args[0], c.args[1], c.args[2], c.plain, "男", "--json",
+                             "--calendar", "classic"});
+    EXPECT_EQ(chart["pillars"]["day"], local["pillars"]["day"]) << what;
+    EXPECT_EQ(chart["pillars"]["hour"], local["pillars"]["hour"]) << what;
+    EXPECT_EQ(chart["lunar"], local["lunar"]) << what;
+  }
 }
 
-TEST(BirthOptions, NewYorkSummerIsTheNextDayInBeijing) {
-  const json chart = Json({"chart", "2020", "5", "23", "13", "女", "--tz", "America/New_York",
-                           "--json", "--calendar", "classic"});
-  EXPECT_EQ(chart["birth"]["beijing"], "2020-05-24 01:00:00");
-  EXPECT_EQ(chart["birth"]["utc_offset"], "-04:00");
-  const json instant = Plain("2020", "5", "24", "1");
-  const json local = Plain("2020", "5", "23", "13");
-  EXPECT_EQ(chart["pillars"]["year"], instant["pillars"]["year"]);
-  EXPECT_EQ(chart["pillars"]["month"], instant["pillars"]["month"]);
-  EXPECT_EQ(chart["pillars"]["day"], local["pillars"]["day"]);
-  EXPECT_EQ(chart["pillars"]["hour"], local["pillars"]["hour"]);
-  EXPECT_EQ(chart["lunar"], local["lunar"]);
+TEST(BirthOptions, SummerTimeLineOnlyWhenSavingIsInForce) {
+  const CliRun dst =
+      RunCli({"chart", "1988", "6", "15", "11:30", "男", "--tz", "Asia/Shanghai", "--list"});
+  ASSERT_EQ(dst.status, 0) << dst.err;
+  const std::vector<std::string> lines = OutputLines(dst.out);
+  ASSERT_GE(lines.size(), 5u) << dst.out;
+  EXPECT_EQ(lines[1], "Asia/Shanghai UTC+09:00 CDT 夏令时");
+  EXPECT_EQ(lines[2], "北京时间 1988年6月15日10点30分");
+  EXPECT_EQ(lines[3], "标准时间 1988年6月15日10点30分");
+  EXPECT_EQ(lines[4], "戊辰年戊午月辛丑日癸巳时");
+  const CliRun hant = RunCli({"chart", "1988", "6", "15", "11:30", "男", "--tz", "Asia/Shanghai",
+                              "--list", "--script", "hant"});
+  EXPECT_EQ(OutputLines(hant.out).at(3), "標準時間 1988年6月15日10點30分") << hant.out;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"chart", "1988", "1", "15", "11:30", "男", "--tz", "Asia/Shanghai", "--list"},
+           {"chart", "1988", "6", "15", "11:30", "男", "--tz", "+09:00", "--list"},
+           {"chart", "1988", "6", "15", "11:30", "男", "--tz", "Asia/Shanghai", "--longitude",
+            "116.4", "--list"},
+       }) {
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.out.find("标准时间"), std::string::npos) << JoinArgs(args) << "\n" << run.out;
+    EXPECT_EQ(run.out.find("\"standard\""), std::string::npos) << JoinArgs(args);
+  }
+  // A reading the clocks skipped or repeated is refused as before.
+  EXPECT_EQ(RunCli({"chart", "1988", "4", "17", "2:30", "--tz", "Asia/Shanghai"}).status, 2);
+  EXPECT_EQ(RunCli({"chart", "1988", "9", "11", "1:30", "--tz", "Asia/Shanghai"}).status, 2);
 }
 
 TEST(BirthOptions, WithoutThemEveryOutputIsUnchanged) {
@@ -192,6 +239,12 @@ TEST(BirthOptions, BadInputIsOneLineAndExitTwo) {
       {{"place", "甲子", "丙寅", "甲子", "1", "--longitude", "87.6"}, "--longitude: place"},
       {{"solartime", "2020", "5", "23", "13:00", "--longitude", "87.6", "--tz", "Mars/Base"},
        "--tz: unknown time zone"},
+      // A name far longer than any zone's (the longest argument the system passes, 128 kB).
+      {{"chart", "2020", "5", "23", "13", "--tz", std::string(128 * 1024 - 1, 'A')},
+       "--tz: a zone name is at most 64 bytes"},
+      {{"limits", "2020", "5", "23", "13", "--from", "2020", "--to", "2021", "--tz",
+        std::string(65, 'A')},
+       "--tz: a zone name is at most 64 bytes"},
   };
   for (const auto& c : cases) {
     const CliRun run = RunCli(c.args);

@@ -57,6 +57,67 @@ std::vector<int> Numbers(const std::string& label, char separator) {
   return numbers;
 }
 
+// limits takes the chart's own birth options: each row is the year reading of chart --year Y
+// under the same options, naming the palaces that chart has at those branches. The rows marked
+// `moves` are births whose options move the hour or the year (summer time, solar time, a fold,
+// an offset across 立春), so that limits without the options gives other rows.
+TEST(CliLimits, BirthOptionsGiveTheRowsOfChartYear) {
+  struct Birth {
+    std::vector<std::string> moment;   // YEAR MONTH DAY HOUR SEX
+    std::vector<std::string> options;  // the birth options
+    int from, to;
+    bool moves;
+  } const births[] = {
+      {{"2020", "5", "23", "13:30", "女"}, {"--tz", "America/New_York"}, 2026, 2028, true},
+      {{"1990", "7", "1", "12:00", "男"}, {"--longitude", "87.6"}, 2025, 2027, true},
+      {{"1990", "7", "1", "12:00", "男"}, {"--longitude", "87.6", "--solar-time", "mean"}, 2025,
+       2027, true},
+      {{"1986", "9", "14", "1:30", "女"}, {"--tz", "Asia/Shanghai", "--fold", "earlier"}, 2030,
+       2032, true},
+      {{"1986", "9", "14", "1:30", "女"}, {"--tz", "Asia/Shanghai", "--fold", "later"}, 2030,
+       2032, false},
+      // 11:00 at UTC+9 is 10:00 Beijing, before 立春 (10:14): born in 己巳, not 庚午.
+      {{"1990", "2", "4", "11:00", "女"}, {"--tz", "+09:00"}, 1989, 1991, true},
+      {{"2000", "1", "1", "23", "男"}, {"--zi", "next-day"}, 2040, 2042, false},
+      {{"2020", "5", "23", "24", "女"}, {"--tz", "Asia/Tokyo"}, 2026, 2027, false},
+  };
+  for (const Birth& birth : births) {
+    std::vector<std::string> limits = {"limits"};
+    limits.insert(limits.end(), birth.moment.begin(), birth.moment.end());
+    limits.insert(limits.end(), {"--from", std::to_string(birth.from), "--to",
+                                 std::to_string(birth.to), "--json"});
+    std::vector<std::string> withOptions = limits;
+    withOptions.insert(withOptions.end(), birth.options.begin(), birth.options.end());
+    const CliRun l = RunCli(withOptions);
+    ASSERT_EQ(l.status, 0) << JoinArgs(withOptions) << ": " << l.err;
+    const std::vector<std::string> rows = OutputLines(l.out);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(birth.to - birth.from + 1))
+        << JoinArgs(withOptions);
+    for (int year = birth.from; year <= birth.to; ++year) {
+      std::vector<std::string> chart = {"chart"};
+      chart.insert(chart.end(), birth.moment.begin(), birth.moment.end());
+      chart.insert(chart.end(), birth.options.begin(), birth.options.end());
+      chart.insert(chart.end(), {"--year", std::to_string(year), "--json"});
+      const CliRun c = RunCli(chart);
+      ASSERT_EQ(c.status, 0) << JoinArgs(chart) << ": " << c.err;
+      const json whole = json::parse(c.out);
+      json row = json::parse(rows[static_cast<std::size_t>(year - birth.from)]);
+      row.erase("schema");
+      EXPECT_EQ(row, whole["year_reading"]) << JoinArgs(withOptions) << " against " << JoinArgs(chart);
+      for (const char* part : {"decade", "minor", "year_palace"}) {
+        if (row[part].is_null()) continue;
+        const std::string branch = row[part]["branch"];
+        EXPECT_EQ(row[part]["palace"], PalaceNameOf(whole["palaces"], branch))
+            << JoinArgs(chart) << ": " << part;
+      }
+    }
+    if (birth.moves) {
+      const CliRun plain = RunCli(limits);
+      EXPECT_NE(plain.out, l.out) << JoinArgs(withOptions) << " gives the rows of " << JoinArgs(limits);
+    }
+  }
+}
+
 TEST(CliLimits, HundredYearsAgreeRowByRowWithTheChartsOwnLabels) {
   struct Birth {
     std::vector<std::string> moment;

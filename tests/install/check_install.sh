@@ -36,12 +36,13 @@ else
   rc=$?
   [ $rc -eq 0 ] || fail "installed yaoyuan-cli --version exits $rc: $out"
   [[ $out == *"$version"* ]] || fail "installed yaoyuan-cli --version prints '$out', not version $version"
-  # A named zone through the installed time-zone module: New York kept UTC-4 in May 1990.
+  # A named zone through the installed time-zone module: New York kept UTC-4 (EDT) in May 1990,
+  # so 23:00 on its clocks is 22:00 of its standard time, UTC-5.
   named=$("$cli" pillars 1990 5 17 23 --tz America/New_York 2>&1)
   rc=$?
   [ $rc -eq 0 ] || fail "installed yaoyuan-cli --tz America/New_York exits $rc: $named"
-  offset=$("$cli" pillars 1990 5 17 23 --tz -04:00 2>&1)
-  [ "$named" = "$offset" ] || fail "installed yaoyuan-cli gives '$named' in New York, '$offset' at UTC-4"
+  offset=$("$cli" pillars 1990 5 17 22 --tz -05:00 2>&1)
+  [ "$named" = "$offset" ] || fail "installed yaoyuan-cli gives '$named' at 23:00 in New York, '$offset' at 22:00 UTC-5"
 fi
 
 # bin/ holds the programs and nothing else (no test or benchmark programs).

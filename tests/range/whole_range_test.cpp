@@ -9,7 +9,8 @@
 //  - from one civil day to the next the lunar day rises by one in the same month, or a month
 //    of 29 or 30 days ends and the next begins at day 1;
 //  - day 1 falls exactly on the civil days of the new moons (Beijing time, on the clock of the
-//    calendar model: Beijing local mean time before 1929 in the published calendar);
+//    calendar model: Beijing local mean time in the lunar years before 1929, but 1900 … 1911, of the published
+//    calendar);
 //  - the solstices fall in 冬月 (month 11, not leap); from 冬月 to 冬月 there are 12 or 13
 //    months, numbered in order, with exactly one leap month — holding no principal term — in
 //    a 13-month year and none in a 12-month year;
