@@ -5,12 +5,9 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <condition_variable>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "cli/common.hpp"
@@ -27,103 +24,56 @@ struct McpArgs {
   std::string book;
 };
 
-// A line for standard error, which carries the server's log; written whole with one write(2)
-// so that it can come from either thread.
+// A line for standard error, which carries the server's log; written whole with one write(2).
 void Log(std::string line) {
   line = "yaoyuan-cli mcp: " + line + "\n";
   [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
 }
 
-// The lines read and not yet answered. The reader waits while they hold more than kMaxQueued
-// bytes, so that memory stays bounded however fast the client sends.
-class Inbox {
- public:
-  struct Message {
-    mcp::LineKind kind;
-    std::string text;
-  };
-
-  void Push(Message message) {
-    std::unique_lock lock(mutex_);
-    room_.wait(lock, [&] { return bytes_ < kMaxQueued || closed_; });
-    if (closed_) return;
-    bytes_ += message.text.size();
-    messages_.push_back(std::move(message));
-    ready_.notify_one();
-  }
-
-  // The next message, and whether none is left behind it (the answers are then sent).
-  Message Pop(bool& drained) {
-    std::unique_lock lock(mutex_);
-    ready_.wait(lock, [&] { return !messages_.empty(); });
-    Message message = std::move(messages_.front());
-    messages_.pop_front();
-    bytes_ -= message.text.size();
-    drained = messages_.empty();
-    room_.notify_one();
-    return message;
-  }
-
-  // The answering side has stopped: the reader stops waiting for room.
-  void Close() {
-    const std::lock_guard lock(mutex_);
-    closed_ = true;
-    room_.notify_all();
-  }
-
- private:
-  static constexpr std::size_t kMaxQueued = std::size_t{4} << 20;
-  std::mutex mutex_;
-  std::condition_variable ready_, room_;
-  std::deque<Message> messages_;
-  std::size_t bytes_ = 0;
-  bool closed_ = false;
-};
-
+// One thread reads and answers, in the order the messages came. A second thread to read would
+// see a cancellation sooner, but handing each message over costs two context switches, which
+// on a busy machine is most of a round trip; the lines already read are looked through for
+// cancellations before each answer instead.
 void Serve(const McpArgs& args) {
   // A client that has gone away is a failed write (reported, exit status 1), not a signal.
   ::signal(SIGPIPE, SIG_IGN);
   mcp::ToolCatalogue tools({args.allowBookWrites, args.book});
-  auto cancellations = std::make_shared<mcp::Cancellations>();
-  auto inbox = std::make_shared<Inbox>();
-  // The reader owns its share of what it touches: when a failed write ends the server while
-  // the reader still waits for input, it is left to the end of the process.
-  std::thread reader([cancellations, inbox] {
-    mcp::LineReader lines(
-        [](char* buffer, std::size_t size) {
-          return static_cast<long>(::read(STDIN_FILENO, buffer, size));
-        },
-        mcp::kMaxMessage);
-    std::string line;
-    for (;;) {
-      const mcp::LineKind kind = lines.Next(line);
-      if (kind == mcp::LineKind::kTooLong) Log("a message longer than 1 MiB was dropped");
-      if (kind == mcp::LineKind::kLine) cancellations->Note(line);
-      inbox->Push({kind, kind == mcp::LineKind::kLine ? line : std::string()});
-      if (kind == mcp::LineKind::kEnd) return;
+  mcp::Cancellations cancellations;
+  mcp::Session session(tools, cancellations);
+  mcp::LineReader reader(
+      [](char* buffer, std::size_t size) {
+        return static_cast<long>(::read(STDIN_FILENO, buffer, size));
+      },
+      mcp::kMaxMessage);
+  struct Message {
+    mcp::LineKind kind;
+    std::string text;
+  };
+  std::deque<Message> pending;
+  const auto take = [&] {
+    Message message;
+    message.kind = reader.Next(message.text);
+    if (message.kind == mcp::LineKind::kTooLong) Log("a message longer than 1 MiB was dropped");
+    if (message.kind == mcp::LineKind::kLine) cancellations.Note(message.text);
+    pending.push_back(std::move(message));
+  };
+  for (;;) {
+    if (pending.empty()) take();
+    // The lines of the chunk read so far, without waiting for more (at most a chunk's worth).
+    while (reader.HasLine())
+      take();
+    const Message message = std::move(pending.front());
+    pending.pop_front();
+    if (message.kind == mcp::LineKind::kEnd) break;
+    std::string answer = message.kind == mcp::LineKind::kTooLong ? mcp::Session::TooLong()
+                                                                 : session.Answer(message.text);
+    if (!answer.empty()) {
+      answer += '\n';
+      StandardOutput::Write(answer);
     }
-  });
-  mcp::Session session(tools, *cancellations);
-  try {
-    for (;;) {
-      bool drained = false;
-      const Inbox::Message message = inbox->Pop(drained);
-      if (message.kind == mcp::LineKind::kEnd) break;
-      std::string answer = message.kind == mcp::LineKind::kTooLong ? mcp::Session::TooLong()
-                                                                   : session.Answer(message.text);
-      if (!answer.empty()) {
-        answer += '\n';
-        StandardOutput::Write(answer);
-      }
-      if (drained) StandardOutput::Flush();
-    }
-    StandardOutput::Flush();
-  } catch (...) {
-    inbox->Close();
-    reader.detach();
-    throw;
+    if (pending.empty()) StandardOutput::Flush();
   }
-  reader.join();
+  StandardOutput::Flush();
 }
 
 }  // namespace

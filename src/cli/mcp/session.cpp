@@ -58,6 +58,10 @@ LineKind LineReader::Next(std::string& line) {
   }
 }
 
+bool LineReader::HasLine() const {
+  return begin_ < end_ && std::memchr(chunk_.data() + begin_, '\n', end_ - begin_) != nullptr;
+}
+
 // ---- cancellations -------------------------------------------------------------------------
 
 void Cancellations::Note(std::string_view line) {

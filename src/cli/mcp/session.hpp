@@ -50,6 +50,9 @@ class LineReader {
   // The next line into `line` (a "\r" before the line break dropped).
   LineKind Next(std::string& line);
 
+  // Whether a whole line has been read and not yet taken: Next then returns without reading.
+  bool HasLine() const;
+
  private:
   ReadFunction read_;
   std::size_t maxLine_;
@@ -58,8 +61,8 @@ class LineReader {
   bool ended_ = false;
 };
 
-// The ids of the requests the client has cancelled (notifications/cancelled), as JSON text.
-// The thread that reads notes them as they arrive, the thread that answers takes them.
+// The ids of the requests the client has cancelled (notifications/cancelled), as JSON text:
+// noted as the lines are read, taken as the requests are answered (from one thread or two).
 class Cancellations {
  public:
   // Notes the request a line cancels, if it is a notifications/cancelled.

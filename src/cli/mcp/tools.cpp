@@ -39,6 +39,7 @@ struct ToolDefinition {
   bool readOnly = false;        // a book command that only reads the book
   bool writes = false;          // a book command that changes the book: offered on request
   bool picture = false;         // takes picture: true
+  bool positionalsFirst = false;  // see Line
   std::string_view note;        // what the tool adds to the command's own description
 };
 
@@ -46,36 +47,36 @@ namespace {
 
 const ToolDefinition kTools[] = {
     {"cast_chart", "Cast a Zi Wei Dou Shu chart", AddChartCommand, "chart", "", "--list", "",
-     "chart.json", "year month day time", "", false, false, true,
+     "chart.json", "year month day time", "", false, false, true, false,
      "Structured content: `chart --json`; text: the listing (`chart --list`), the centre text "
      "then one line per palace 亥 … 戌; with picture: true also the chart as a PNG image."},
     {"year_limits", "Limits year by year", AddLimitsCommand, "limits", "", "", "years",
-     "limits.json", "", "", false, false, false,
+     "limits.json", "", "", false, false, false, false,
      "Structured content: {\"years\": [one `limits --json` object per year]}."},
     {"lunar_date", "Lunar date of a civil date", AddLunarCommands, "lunar", "", "", "",
-     "lunar.json", "", "", false, false, false, ""},
+     "lunar.json", "", "", false, false, false, false, ""},
     {"civil_date", "Civil date of a lunar date", AddSolarCommand, "solar", "", "", "",
-     "solar.json", "", "", false, false, false, ""},
+     "solar.json", "", "", false, false, false, false, ""},
     {"solar_terms", "The 24 solar terms of a year", AddTermsCommand, "terms", "", "", "terms",
-     "terms.json", "", "", false, false, false,
+     "terms.json", "", "", false, false, false, false,
      "Structured content: {\"terms\": [the `terms --json` array]}."},
     {"new_moons", "The new moons of a year", AddLunarCommands, "moons", "", "", "moons",
-     "moons.json", "", "", false, false, false,
+     "moons.json", "", "", false, false, false, false,
      "Structured content: {\"moons\": [the `moons --json` array]}."},
     {"four_pillars", "The four pillars of a birth", AddPillarsCommand, "pillars", "", "", "",
-     "pillars.json", "", "", false, false, false, ""},
+     "pillars.json", "", "", false, false, false, false, ""},
     {"solar_time", "Local mean and true solar time", AddSolarTimeCommand, "solartime", "", "", "",
-     "solartime.json", "", "", false, false, false, ""},
+     "solartime.json", "", "", false, false, false, false, ""},
     {"book_search", "Search the chart book", AddBookCommand, "book", "list", "", "entries",
-     "book_entry.json", "", "", true, false, false,
+     "book_entry.json", "", "", true, false, false, false,
      "The user's chart book, read only. Structured content: {\"entries\": [one entry object "
      "each]}."},
     {"book_show", "Show a chart of the book", AddBookCommand, "book", "show", "--list", "",
-     "chart.json", "", "--year", true, false, true,
+     "chart.json", "", "--year", true, false, true, true,
      "The user's chart book, read only. Structured content: `chart --json` of the entry's "
      "reading with the entry as \"entry\"; text: the entry and the chart's listing."},
     {"book_add", "Add a birth to the chart book", AddBookCommand, "book", "add", "", "",
-     "book_entry.json", "", "", false, true, false,
+     "book_entry.json", "", "", false, true, false, false,
      "Writes to the user's chart book. Structured content: the entry added."},
 };
 
@@ -223,19 +224,24 @@ std::string ArgumentText(const Argument& a, const nlohmann::json& value, std::st
   return text;
 }
 
-// The words of a command line: the options, then "--", then the positionals, so that no
-// value (a negative year, a name beginning with "-") is read as an option.
+// The words of a command line: the command, its options, then "--" and the positionals, so
+// that no value (a negative year, a name beginning with "-") is read as an option. `book show`
+// hands what follows its ID on to the chart, "--" included, so there the ID comes first.
 struct Line {
-  std::vector<std::string> options;
-  std::vector<std::string> positionals;
+  std::vector<std::string> command, options, positionals;
+  bool positionalsFirst = false;
 
   std::vector<std::string> With(std::initializer_list<std::string> extra) const {
-    std::vector<std::string> words = options;
+    std::vector<std::string> words = command;
+    if (positionalsFirst) words.insert(words.end(), positionals.begin(), positionals.end());
+    words.insert(words.end(), options.begin(), options.end());
     for (const std::string& word : extra) {
       if (!word.empty()) words.push_back(word);
     }
-    words.emplace_back("--");
-    words.insert(words.end(), positionals.begin(), positionals.end());
+    if (!positionalsFirst) {
+      words.emplace_back("--");
+      words.insert(words.end(), positionals.begin(), positionals.end());
+    }
     return words;
   }
 };
@@ -267,7 +273,11 @@ struct ToolCatalogue::Tool {
   nlohmann::ordered_json inputSchema, outputSchema;
 };
 
-ToolCatalogue::ToolCatalogue(ToolSettings settings) : settings_(std::move(settings)) {
+ToolCatalogue::ToolCatalogue(ToolSettings settings) : settings_(std::move(settings)) {}
+
+const std::vector<ToolCatalogue::Tool>& ToolCatalogue::Tools() const {
+  if (built_) return tools_;
+  built_ = true;
   for (const ToolDefinition& d : kTools) {
     if (d.writes && !settings_.allowBookWrites) continue;
     CLI::App app;
@@ -344,6 +354,7 @@ ToolCatalogue::ToolCatalogue(ToolSettings settings) : settings_(std::move(settin
     tool.outputSchema = output;
     tools_.push_back(std::move(tool));
   }
+  return tools_;
 }
 
 ToolCatalogue::~ToolCatalogue() {
@@ -355,7 +366,7 @@ ToolCatalogue::~ToolCatalogue() {
 
 void ToolCatalogue::WriteList(JsonWriter& json, bool structured) const {
   json.BeginArray();
-  for (const Tool& tool : tools_) {
+  for (const Tool& tool : Tools()) {
     const ToolDefinition& d = *tool.definition;
     json.BeginObject().Member("name", d.name);
     if (structured) json.Member("title", d.title);
@@ -378,12 +389,13 @@ void ToolCatalogue::WriteList(JsonWriter& json, bool structured) const {
 }
 
 bool ToolCatalogue::Has(std::string_view name) const {
-  return std::any_of(tools_.begin(), tools_.end(),
+  const std::vector<Tool>& tools = Tools();
+  return std::any_of(tools.begin(), tools.end(),
                      [name](const Tool& t) { return t.definition->name == name; });
 }
 
 const ToolCatalogue::Tool& ToolCatalogue::Find(std::string_view name) const {
-  for (const Tool& tool : tools_) {
+  for (const Tool& tool : Tools()) {
     if (tool.definition->name == name) return tool;
   }
   throw std::logic_error("no tool " + std::string(name));
@@ -399,12 +411,13 @@ Line BuildLine(const ToolSettings& settings, const ToolDefinition& d,
                const std::vector<Argument>& arguments, bool lang,
                const nlohmann::json& values, std::string& refusal) {
   Line line;
-  line.options.emplace_back(d.command);
+  line.command.emplace_back(d.command);
   if (!d.subcommand.empty()) {
-    if (d.readOnly) line.options.emplace_back("--read-only");
-    if (!settings.book.empty()) line.options.push_back("--book=" + settings.book);
-    line.options.emplace_back(d.subcommand);
+    if (d.readOnly) line.command.emplace_back("--read-only");
+    if (!settings.book.empty()) line.command.push_back("--book=" + settings.book);
+    line.command.emplace_back(d.subcommand);
   }
+  line.positionalsFirst = d.positionalsFirst;
   if (!values.is_null() && !values.is_object()) {
     refusal = "arguments: expected an object, got " + values.dump();
     return line;
@@ -463,6 +476,10 @@ Line BuildLine(const ToolSettings& settings, const ToolDefinition& d,
     const std::string text = ArgumentText(a, *value, refusal);
     if (!refusal.empty()) return line;
     if (a.positional) {
+      if (line.positionalsFirst && text.starts_with("-")) {
+        refusal = a.name + ": " + QuoteArg(text) + " begins with \"-\"; give the entry's ID";
+        return line;
+      }
       line.positionals.push_back(text);
     } else {
       line.options.push_back(a.cliName + "=" + text);

@@ -80,8 +80,13 @@ class ToolCatalogue {
   const Tool& Find(std::string_view name) const;
   std::string PictureFolder();
 
+  // The tools, read from the commands' options at the first need: the server answers
+  // initialize before it has built any command line.
+  const std::vector<Tool>& Tools() const;
+
   ToolSettings settings_;
-  std::vector<Tool> tools_;
+  mutable std::vector<Tool> tools_;
+  mutable bool built_ = false;
   std::string pictureFolder_;  // made for the first picture, removed with the catalogue
 };
 
