@@ -11,9 +11,11 @@
 #include <utility>
 
 #include "cli/common.hpp"
+#include "cli/json_writer.hpp"
 #include "cli/mcp/session.hpp"
 #include "cli/mcp/tools.hpp"
 #include "cli/output.hpp"
+#include "cli/shared_options.hpp"
 
 namespace yaoyuan::cli {
 
@@ -22,6 +24,9 @@ namespace {
 struct McpArgs {
   bool allowBookWrites = false;
   std::string book;
+  // --calendar and --script: the defaults of the tools; --ascii: every message in ASCII.
+  SharedOptions shared;
+  CLI::App* cmd = nullptr;
 };
 
 // A line for standard error, which carries the server's log; written whole with one write(2).
@@ -37,7 +42,16 @@ void Log(std::string line) {
 void Serve(const McpArgs& args) {
   // A client that has gone away is a failed write (reported, exit status 1), not a signal.
   ::signal(SIGPIPE, SIG_IGN);
-  mcp::ToolCatalogue tools({args.allowBookWrites, args.book});
+  mcp::ToolSettings settings{args.allowBookWrites, args.book, {}};
+  if (args.cmd->get_option("--calendar")->count() > 0) {
+    settings.defaults.emplace_back("calendar", "--calendar=" + std::string(CalendarModelName(
+                                                                 args.shared.calendar)));
+  }
+  if (args.cmd->get_option("--script")->count() > 0) {
+    settings.defaults.emplace_back(
+        "script", "--script=" + std::string(text::ScriptName(args.shared.script)));
+  }
+  mcp::ToolCatalogue tools(std::move(settings));
   mcp::Cancellations cancellations;
   mcp::Session session(tools, cancellations);
   mcp::LineReader reader(
@@ -68,6 +82,7 @@ void Serve(const McpArgs& args) {
     std::string answer = message.kind == mcp::LineKind::kTooLong ? mcp::Session::TooLong()
                                                                  : session.Answer(message.text);
     if (!answer.empty()) {
+      if (args.shared.ascii) EscapeNonAscii(answer);
       answer += '\n';
       StandardOutput::Write(answer);
     }
@@ -92,6 +107,8 @@ void AddMcpCommand(CLI::App& app) {
                   "The chart book the book tools read (default "
                   "$XDG_DATA_HOME/yaoyuan/charts.sqlite)")
       ->type_name("FILE");
+  AddSharedOptions(*cmd, args->shared);
+  args->cmd = cmd;
   cmd->callback([args]() { Serve(*args); });
 }
 

@@ -291,7 +291,7 @@ const std::vector<ToolCatalogue::Tool>& ToolCatalogue::Tools() const {
       if (std::find(std::begin(kLeftOut), std::end(kLeftOut), a.cliName) != std::end(kLeftOut))
         return;
       for (const std::string& name : Words(d.required, ' ')) {
-        if (a.name == name) a.required = true;
+        if (a.name == name) a.required = a.toolRequired = true;
       }
       if (a.name == "script") tool.lang = true;
       tool.arguments.push_back(std::move(a));
@@ -445,7 +445,8 @@ Line BuildLine(const ToolSettings& settings, const ToolDefinition& d,
   for (const Argument& a : arguments) {
     const nlohmann::json* value = given(a.name);
     if (value == nullptr) {
-      if (a.required) {
+      // What the command requires it says itself.
+      if (a.toolRequired) {
         refusal = a.name + " is required";
         return line;
       }
@@ -505,6 +506,12 @@ Line BuildLine(const ToolSettings& settings, const ToolDefinition& d,
       return line;
     }
     line.options.push_back("--script=" + std::string(language->script));
+  }
+  for (const auto& [name, word] : settings.defaults) {
+    const bool takes = std::any_of(arguments.begin(), arguments.end(),
+                                   [&name = name](const Argument& a) { return a.name == name; });
+    const bool chosen = given(name) != nullptr || (name == "script" && lang && given("lang"));
+    if (takes && !chosen) line.options.push_back(word);
   }
   if (const nlohmann::json* picture = d.picture ? given("picture") : nullptr) {
     if (!picture->is_boolean()) refusal = "picture: expected true or false, got " + picture->dump();

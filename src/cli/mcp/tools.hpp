@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,9 @@ namespace yaoyuan::cli::mcp {
 struct ToolSettings {
   bool allowBookWrites = false;  // offer book_add
   std::string book;              // the book's file; "" for the user's own
+  // Options for every call that does not give the argument itself (the server's --calendar
+  // and --script): the argument's name and the option's word, {"calendar", "--calendar=…"}.
+  std::vector<std::pair<std::string, std::string>> defaults;
 };
 
 // The result of one tool call, as tools/call returns it.
@@ -44,6 +48,7 @@ struct Argument {
   std::string cliName;  // "--solar-time", or "YEAR" for a positional
   bool positional = false;
   bool required = false;
+  bool toolRequired = false;  // required by the tool although the command could do without
   ValueKind kind = ValueKind::kString;
   std::string description;
   std::string defaultValue;          // "" when the option has none
