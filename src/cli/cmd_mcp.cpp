@@ -98,9 +98,8 @@ void AddMcpCommand(CLI::App& app) {
   CLI::App* cmd = app.add_subcommand(
       "mcp",
       "Serve the charts to an AI assistant: a Model Context Protocol server on standard input "
-      "and output (JSON-RPC, one message a line), its tools the commands cast_chart, "
-      "year_limits, lunar_date, civil_date, solar_terms, new_moons, four_pillars, solar_time, "
-      "book_search and book_show; its log on standard error");
+      "and output (JSON-RPC, one message a line) whose tools run the other commands "
+      "(cast_chart, four_pillars, lunar_date …); its log on standard error");
   cmd->add_flag("--allow-book-writes", args->allowBookWrites,
                 "Also offer book_add, which adds entries to the chart book");
   cmd->add_option("--book", args->book,

@@ -109,6 +109,12 @@ for (const [tool, command] of Object.entries(commands)) {
     assert.equal(byName[tool].outputSchema.type, 'object');
   });
 }
+check('docs/mcp.md describes every tool', () => {
+  const docs = fs.readFileSync(new URL('../../docs/mcp.md', import.meta.url), 'utf8');
+  for (const name of [...tools.map((t) => t.name), 'book_add']) {
+    assert.match(docs, new RegExp(`^### ${name}$`, 'm'), `no section for ${name}`);
+  }
+});
 check('cast_chart requires the birth moment and offers lang and picture', () => {
   const s = byName.cast_chart.inputSchema;
   assert.deepEqual(s.required, ['year', 'month', 'day', 'time']);
