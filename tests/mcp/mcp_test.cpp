@@ -2,10 +2,12 @@
 // The MCP server's parts in this process: the line framing, the answers to JSON-RPC messages,
 // cancellations, the command lines the tools build, and the commands run again and again in
 // one process with their output kept.
+#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -203,6 +205,44 @@ TEST(McpTools, BuildTheCommandLineOfACall) {
       EXPECT_EQ(refusal, "") << c.tool << " " << c.arguments;
       EXPECT_EQ(words, c.words) << c.tool << " " << c.arguments;
     }
+  }
+}
+
+// Options as a subcommand may define them, each read as the schema shows it.
+TEST(McpTools, ReadEachArgumentFromItsOption) {
+  CLI::App app;
+  std::string text;
+  std::vector<std::string> texts;
+  bool flag = false;
+  struct Case {
+    CLI::Option* option;
+    const char* name;
+    ValueKind kind;
+    std::vector<std::string> choices;
+  };
+  const Case cases[] = {
+      {app.add_option("--side", text)->check(CLI::IsMember({"north", "south"})), "side",
+       ValueKind::kString, {"north", "south"}},
+      {app.add_option("--mode", text)->transform(CLI::CheckedTransformer(
+           std::map<std::string, int>{{"fast", 1}, {"slow", 2}})),
+       "mode", ValueKind::kString, {"fast", "slow"}},
+      {app.add_option("--solar-time", text)->type_name("mean|true"), "solar_time",
+       ValueKind::kString, {"mean", "true"}},
+      {app.add_option("--count", text)->type_name("N"), "count", ValueKind::kInteger, {}},
+      {app.add_option("HOUR", text)->type_name("HOUR[:MIN]"), "time",
+       ValueKind::kIntegerOrString, {}},
+      {app.add_option("ID|NAME", text), "entry", ValueKind::kString, {}},
+      {app.add_option("--longitude", text)->type_name("L"), "longitude",
+       ValueKind::kNumberOrString, {}},
+      {app.add_option("--tag", texts)->type_name("TAG"), "tag", ValueKind::kStrings, {}},
+      {app.add_flag("--lunar", flag), "lunar", ValueKind::kBoolean, {}},
+      {app.add_option("SEX", text)->type_name("SEX"), "sex", ValueKind::kString, {"男", "女"}},
+  };
+  for (const Case& c : cases) {
+    const Argument a = ArgumentOf(*c.option);
+    EXPECT_EQ(a.name, c.name) << c.option->get_name();
+    EXPECT_EQ(a.kind, c.kind) << c.option->get_name();
+    EXPECT_EQ(a.choices, c.choices) << c.option->get_name();
   }
 }
 

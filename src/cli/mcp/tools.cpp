@@ -133,6 +133,8 @@ std::vector<std::string> Words(std::string_view text, char separator) {
   return words;
 }
 
+}  // namespace
+
 Argument ArgumentOf(const CLI::Option& option) {
   Argument a;
   a.cliName = option.get_name();
@@ -141,7 +143,18 @@ Argument ArgumentOf(const CLI::Option& option) {
   a.required = option.get_required();
   a.description = option.get_description();
   a.defaultValue = option.get_default_str();
-  const std::string type = option.get_type_name();
+  std::string type = option.get_type_name();
+  // A check set is written into the type name after a colon: "TEXT:{north,south}" for
+  // IsMember, "TEXT:value in {fast->1,slow->2} OR {1,2}" for a CheckedTransformer (the keys
+  // are what the user types).
+  std::vector<std::string> set;
+  const std::size_t brace = type.find('{');
+  const std::size_t close = type.find('}', brace);
+  if (brace != std::string::npos && close != std::string::npos) {
+    for (const std::string& word : Words(type.substr(brace + 1, close - brace - 1), ','))
+      set.push_back(word.substr(0, word.find("->")));
+    type.erase(std::min(type.find(':'), brace));
+  }
   const bool flag = option.get_type_size_max() == 0 || option.get_expected_max() == 0;
   if (flag) {
     a.kind = ValueKind::kBoolean;
@@ -156,7 +169,9 @@ Argument ArgumentOf(const CLI::Option& option) {
   } else if (type == "L") {
     a.kind = ValueKind::kNumberOrString;
   }
-  if (type == "SEX") {
+  if (!set.empty()) {
+    a.choices = set;
+  } else if (type == "SEX") {
     a.choices = {"男", "女"};
   } else if (type.find('|') != std::string::npos &&
              std::none_of(type.begin(), type.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
@@ -164,6 +179,8 @@ Argument ArgumentOf(const CLI::Option& option) {
   }
   return a;
 }
+
+namespace {
 
 nlohmann::ordered_json SchemaOf(const Argument& a) {
   nlohmann::ordered_json s;

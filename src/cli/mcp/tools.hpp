@@ -13,6 +13,10 @@
 
 #include "cli/json_writer.hpp"
 
+namespace CLI {
+class Option;
+}
+
 namespace yaoyuan::cli::mcp {
 
 // What the server was started with.
@@ -54,6 +58,10 @@ struct Argument {
   std::string defaultValue;          // "" when the option has none
   std::vector<std::string> choices;  // the only values it takes; empty for any
 };
+
+// An option of a command as a tool's argument: its name, kind, description, default and
+// choices (a type name "a|b", or a check set such as CLI::IsMember).
+Argument ArgumentOf(const CLI::Option& option);
 
 class ToolCatalogue {
  public:
