@@ -5,7 +5,7 @@
 # input ending inside a message. The server must answer every valid request, in order, with
 # the standard error codes for the rest, keep its memory bounded (max RSS < 50 MB) and exit 0
 # at the end of its input.
-# Usage: hostile_test.py YAOYUAN_CLI
+# Usage: hostile_test.py YAOYUAN_CLI [MAX_RSS_MB]
 import json
 import os
 import subprocess
@@ -14,7 +14,9 @@ import tempfile
 import threading
 
 CLI = sys.argv[1]
-MAX_RSS_KB = 50 * 1024
+# A sanitizer's build keeps freed memory in quarantine and its shadow beside it: its memory
+# is not the program's, and CMake passes 0 (unchecked) for it.
+MAX_RSS_KB = int(sys.argv[2] if len(sys.argv) > 2 else 50) * 1024
 failures = []
 
 
@@ -180,7 +182,8 @@ check("long lines: the long ones refused with id null, the others answered",
       [outcome(a) for a in answers] ==
       [(1, "result"), (None, -32600), (3, "result"), (4, "result"), (None, -32600), (6, "result")],
       [outcome(a) for a in answers])
-check("long lines: max RSS under 50 MB", rss < MAX_RSS_KB, f"{rss} KiB")
+check("long lines: max RSS under the limit", MAX_RSS_KB == 0 or rss < MAX_RSS_KB, f"{rss} KiB")
+print(f"long lines: max RSS {rss} KiB")
 check("long lines: the log says why", "longer than 1 MiB" in errors, errors)
 
 # ---- 10 000 requests pipelined, with cancellations -----------------------------------------
@@ -214,7 +217,8 @@ check("pipelined: no answer is an error",
 charts = {json.dumps(a["result"]["structuredContent"], sort_keys=True)
           for a in answers if isinstance(a.get("id"), int) and a["id"] % 3 == 0 and a["id"] > 0}
 check("pipelined: the same chart every time", len(charts) == 1, len(charts))
-check("pipelined: max RSS under 50 MB", rss < MAX_RSS_KB, f"{rss} KiB")
+check("pipelined: max RSS under the limit", MAX_RSS_KB == 0 or rss < MAX_RSS_KB, f"{rss} KiB")
+print(f"pipelined: max RSS {rss} KiB")
 
 # ---- the input ending inside a message -----------------------------------------------------
 for cut in [b'{"jsonrpc":"2.0","id":2,"method":"pi', b'{"jsonrpc":"2.0","id":2,"method":"ping",',
