@@ -16,6 +16,7 @@ const home = fs.mkdtempSync(path.join(os.tmpdir(), 'yaoyuan-mcp-test-'));
 // The book lives in the test's own folder; no result depends on the host's zone or locale.
 const env = { XDG_DATA_HOME: home, TZ: 'UTC', LC_ALL: 'C.UTF-8', PATH: process.env.PATH, HOME: home };
 let failures = 0;
+process.on('exit', () => fs.rmSync(home, { recursive: true, force: true }));
 
 function check(what, f) {
   try {
@@ -316,7 +317,6 @@ await client.close();
   await server.close();
 }
 
-fs.rmSync(home, { recursive: true, force: true });
 if (failures > 0) {
   console.error(`${failures} failed`);
   process.exit(1);

@@ -8,6 +8,7 @@
 # Usage: hostile_test.py YAOYUAN_CLI [MAX_RSS_MB]
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -47,6 +48,7 @@ def serve(feed, args=()):
     writer.join()
     reader.join()
     _, status, usage = os.wait4(child.pid, 0)
+    shutil.rmtree(home, ignore_errors=True)
     child.returncode = os.waitstatus_to_exitcode(status)
     answers = []
     for line in out.split(b"\n"):
@@ -160,6 +162,7 @@ home = tempfile.mkdtemp(prefix="yaoyuan-mcp-hostile-")
 out = subprocess.run([CLI, "mcp", "--ascii"], input=initialize(1, "2025-11-25") +
                      request(2, "tools/call", CHART), capture_output=True,
                      env={"PATH": os.environ.get("PATH", ""), "XDG_DATA_HOME": home}).stdout
+shutil.rmtree(home, ignore_errors=True)
 check("--ascii: ASCII only", all(b < 0x80 for b in out), out[:200])
 check("--ascii: the same answers", [json.loads(l) for l in out.splitlines()] == plain, out[:200])
 
