@@ -3,14 +3,12 @@
 
 #include <CLI/CLI.hpp>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -23,61 +21,114 @@ namespace yaoyuan::cli::mcp {
 
 // The tools: which subcommand each runs and how its output becomes the result. Every tool's
 // structured content is the command's --json; its text content is the command's listing
-// (`text_flag`) or, without one, its plain output.
+// (textFlag) or, without one, its plain output.
 struct ToolDefinition {
-  std::string_view name;
-  std::string_view title;
-  void (*add)(CLI::App&);
-  std::string_view command, subcommand;  // "book", "list"; subcommand "" for a plain command
-  std::string_view textFlag;             // "--list", or "" for the plain output
+  std::string_view name{};
+  std::string_view title{};
+  void (*add)(CLI::App&) = nullptr;
+  std::string_view command{};     // "book"
+  std::string_view subcommand{};  // "list"; "" for a command without subcommands
+  std::string_view textFlag{};    // "--list", or "" for the plain output
   // The member of the structured content that holds the elements when --json prints an array
   // or one object a line; "" when it prints one object.
-  std::string_view wrap;
-  std::string_view schemaFile;  // its schema in docs/schema/ of the source
-  std::string_view required;    // arguments required beyond the command's own, space-separated
-  std::string_view borrowed;    // options of `chart` the command hands on to it
-  bool readOnly = false;        // a book command that only reads the book
-  bool writes = false;          // a book command that changes the book: offered on request
-  bool picture = false;         // takes picture: true
+  std::string_view wrap{};
+  std::string_view schemaFile{};  // its schema in docs/schema/ of the source
+  std::string_view required{};    // arguments required beyond the command's own, space-separated
+  std::string_view borrowed{};    // options of `chart` the command hands on to it
+  bool readOnly = false;          // a book command that only reads the book
+  bool writes = false;            // a book command that changes the book: offered on request
+  bool picture = false;           // takes picture: true
   bool positionalsFirst = false;  // see Line
-  std::string_view note;        // what the tool adds to the command's own description
+  std::string_view note{};        // what the tool adds to the command's own description
 };
 
 namespace {
 
 const ToolDefinition kTools[] = {
-    {"cast_chart", "Cast a Zi Wei Dou Shu chart", AddChartCommand, "chart", "", "--list", "",
-     "chart.json", "year month day time", "", false, false, true, false,
-     "Structured content: `chart --json`; text: the listing (`chart --list`), the centre text "
-     "then one line per palace 亥 … 戌; with picture: true also the chart as a PNG image."},
-    {"year_limits", "Limits year by year", AddLimitsCommand, "limits", "", "", "years",
-     "limits.json", "", "", false, false, false, false,
-     "Structured content: {\"years\": [one `limits --json` object per year]}."},
-    {"lunar_date", "Lunar date of a civil date", AddLunarCommands, "lunar", "", "", "",
-     "lunar.json", "", "", false, false, false, false, ""},
-    {"civil_date", "Civil date of a lunar date", AddSolarCommand, "solar", "", "", "",
-     "solar.json", "", "", false, false, false, false, ""},
-    {"solar_terms", "The 24 solar terms of a year", AddTermsCommand, "terms", "", "", "terms",
-     "terms.json", "", "", false, false, false, false,
-     "Structured content: {\"terms\": [the `terms --json` array]}."},
-    {"new_moons", "The new moons of a year", AddLunarCommands, "moons", "", "", "moons",
-     "moons.json", "", "", false, false, false, false,
-     "Structured content: {\"moons\": [the `moons --json` array]}."},
-    {"four_pillars", "The four pillars of a birth", AddPillarsCommand, "pillars", "", "", "",
-     "pillars.json", "", "", false, false, false, false, ""},
-    {"solar_time", "Local mean and true solar time", AddSolarTimeCommand, "solartime", "", "", "",
-     "solartime.json", "", "", false, false, false, false, ""},
-    {"book_search", "Search the chart book", AddBookCommand, "book", "list", "", "entries",
-     "book_entry.json", "", "", true, false, false, false,
-     "The user's chart book, read only. Structured content: {\"entries\": [one entry object "
-     "each]}."},
-    {"book_show", "Show a chart of the book", AddBookCommand, "book", "show", "--list", "",
-     "chart.json", "", "--year", true, false, true, true,
-     "The user's chart book, read only. Structured content: `chart --json` of the entry's "
-     "reading with the entry as \"entry\"; text: the entry and the chart's listing."},
-    {"book_add", "Add a birth to the chart book", AddBookCommand, "book", "add", "", "",
-     "book_entry.json", "", "", false, true, false, false,
-     "Writes to the user's chart book. Structured content: the entry added."},
+    {.name = "cast_chart",
+     .title = "Cast a Zi Wei Dou Shu chart",
+     .add = AddChartCommand,
+     .command = "chart",
+     .textFlag = "--list",
+     .schemaFile = "chart.json",
+     .required = "year month day time",
+     .picture = true,
+     .note = "Structured content: `chart --json`; text: the listing (`chart --list`), the "
+             "centre text then one line per palace 亥 … 戌; with picture: true also the chart "
+             "as a PNG image."},
+    {.name = "year_limits",
+     .title = "Limits year by year",
+     .add = AddLimitsCommand,
+     .command = "limits",
+     .wrap = "years",
+     .schemaFile = "limits.json",
+     .note = "Structured content: {\"years\": [one `limits --json` object per year]}."},
+    {.name = "lunar_date",
+     .title = "Lunar date of a civil date",
+     .add = AddLunarCommands,
+     .command = "lunar",
+     .schemaFile = "lunar.json"},
+    {.name = "civil_date",
+     .title = "Civil date of a lunar date",
+     .add = AddSolarCommand,
+     .command = "solar",
+     .schemaFile = "solar.json"},
+    {.name = "solar_terms",
+     .title = "The 24 solar terms of a year",
+     .add = AddTermsCommand,
+     .command = "terms",
+     .wrap = "terms",
+     .schemaFile = "terms.json",
+     .note = "Structured content: {\"terms\": [the `terms --json` array]}."},
+    {.name = "new_moons",
+     .title = "The new moons of a year",
+     .add = AddLunarCommands,
+     .command = "moons",
+     .wrap = "moons",
+     .schemaFile = "moons.json",
+     .note = "Structured content: {\"moons\": [the `moons --json` array]}."},
+    {.name = "four_pillars",
+     .title = "The four pillars of a birth",
+     .add = AddPillarsCommand,
+     .command = "pillars",
+     .schemaFile = "pillars.json"},
+    {.name = "solar_time",
+     .title = "Local mean and true solar time",
+     .add = AddSolarTimeCommand,
+     .command = "solartime",
+     .schemaFile = "solartime.json"},
+    {.name = "book_search",
+     .title = "Search the chart book",
+     .add = AddBookCommand,
+     .command = "book",
+     .subcommand = "list",
+     .wrap = "entries",
+     .schemaFile = "book_entry.json",
+     .readOnly = true,
+     .note = "The user's chart book, read only. Structured content: {\"entries\": [one entry "
+             "object each]}."},
+    {.name = "book_show",
+     .title = "Show a chart of the book",
+     .add = AddBookCommand,
+     .command = "book",
+     .subcommand = "show",
+     .textFlag = "--list",
+     .schemaFile = "chart.json",
+     .borrowed = "--year",
+     .readOnly = true,
+     .picture = true,
+     .positionalsFirst = true,
+     .note = "The user's chart book, read only. Structured content: `chart --json` of the "
+             "entry's reading with the entry as \"entry\"; text: the entry and the chart's "
+             "listing."},
+    {.name = "book_add",
+     .title = "Add a birth to the chart book",
+     .add = AddBookCommand,
+     .command = "book",
+     .subcommand = "add",
+     .schemaFile = "book_entry.json",
+     .writes = true,
+     .note = "Writes to the user's chart book. Structured content: the entry added."},
 };
 
 // Options of the commands that tools do not take: the output's form is the tool's, and a
