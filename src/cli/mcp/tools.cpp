@@ -16,6 +16,7 @@
 #include "cli/json_writer.hpp"
 #include "cli/mcp/captured_run.hpp"
 #include "cli/mcp/json_value.hpp"
+#include "cli/mcp/output_schemas.hpp"
 
 namespace yaoyuan::cli::mcp {
 
@@ -331,6 +332,55 @@ ToolResult Failure(std::string message) {
   return result;
 }
 
+// A schema of docs/schema/ as one self-contained schema: its references to the others
+// ("$ref": "birth") replaced by their text, "$schema" and "$id" dropped, so that a client
+// compiles it alone, whatever draft its validator takes. Null when there is no such schema.
+nlohmann::ordered_json DocumentedSchemaJson(std::string_view file, int depth = 0) {
+  const std::string_view text = DocumentedSchema(file);
+  nlohmann::ordered_json schema = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (text.empty() || schema.is_discarded() || depth > 4) return nullptr;
+  schema.erase("$schema");
+  schema.erase("$id");
+  const auto resolve = [depth](auto& self, nlohmann::ordered_json& node) -> void {
+    if (node.is_object()) {
+      const auto ref = node.find("$ref");
+      if (ref != node.end() && ref->is_string()) {
+        nlohmann::ordered_json target =
+            DocumentedSchemaJson(ref->get<std::string>() + ".json", depth + 1);
+        if (!target.is_null()) {
+          node.erase("$ref");
+          for (auto& [key, value] : target.items())
+            node[key] = value;
+        }
+      }
+    }
+    if (node.is_structured()) {
+      for (auto& child : node)
+        self(self, child);
+    }
+  };
+  resolve(resolve, schema);
+  return schema;
+}
+
+// The output schema of a tool: its command's schema, the array of the elements under `wrap`
+// for a command that prints several.
+nlohmann::ordered_json OutputSchema(const ToolDefinition& d) {
+  nlohmann::ordered_json documented = DocumentedSchemaJson(d.schemaFile);
+  if (documented.is_null()) documented = {{"type", "object"}};
+  if (d.wrap.empty()) return documented;
+  nlohmann::ordered_json elements = documented;
+  if (elements.value("type", "") != "array") {
+    elements = {{"type", "array"}, {"items", documented}};
+  }
+  nlohmann::ordered_json output = {{"type", "object"}};
+  output["description"] = documented.value("description", "");
+  output["required"] = {"schema", d.wrap};
+  output["properties"] = {{"schema", {{"const", std::string(kJsonSchema)}}},
+                          {std::string(d.wrap), elements}};
+  return output;
+}
+
 }  // namespace
 
 struct ToolCatalogue::Tool {
@@ -405,21 +455,7 @@ const std::vector<ToolCatalogue::Tool>& ToolCatalogue::Tools() const {
     if (!required.empty()) tool.inputSchema["required"] = required;
     tool.inputSchema["additionalProperties"] = false;
 
-    nlohmann::ordered_json output = {{"type", "object"}};
-    output["description"] = "The JSON of yaoyuan-cli " + std::string(d.command) +
-                            (d.subcommand.empty() ? "" : " " + std::string(d.subcommand)) +
-                            " --json; its full schema: docs/schema/" + std::string(d.schemaFile);
-    nlohmann::ordered_json outputProperties = {
-        {"schema", {{"const", std::string(kJsonSchema)}}}};
-    nlohmann::ordered_json outputRequired = {"schema"};
-    if (!d.wrap.empty()) {
-      outputProperties[std::string(d.wrap)] = {{"type", "array"},
-                                               {"items", {{"type", "object"}}}};
-      outputRequired.push_back(d.wrap);
-    }
-    output["properties"] = outputProperties;
-    output["required"] = outputRequired;
-    tool.outputSchema = output;
+    tool.outputSchema = OutputSchema(d);
     tools_.push_back(std::move(tool));
   }
   return tools_;
