@@ -13,7 +13,12 @@ packages=(
   xvfb x11-utils xauth desktop-file-utils librsvg2-bin
   clang-14 libclang-rt-14-dev
   lintian help2man appstream groff-base python3-jsonschema
+  nodejs
 )
+
+# Debian's nodejs comes without npm, which is its own package; a nodejs with npm inside (the
+# NodeSource build) conflicts with that package.
+if ! command -v npm >/dev/null; then packages+=(npm); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,10 +26,20 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=()
+  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+  echo "setup: installing ${missing[*]}" >&2
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-echo "setup: installing ${missing[*]}" >&2
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The MCP server's tests drive it with the MCP TypeScript SDK's client (a test-only
+# dependency, locked in tests/mcp/package-lock.json), installed into tests/mcp/node_modules
+# when it is missing or older than the lock.
+mcp_tests="$(dirname "$0")/../tests/mcp"
+if [ ! -f "$mcp_tests/node_modules/.package-lock.json" ] ||
+   [ "$mcp_tests/package-lock.json" -nt "$mcp_tests/node_modules/.package-lock.json" ]; then
+  echo "setup: installing the MCP tests' npm packages" >&2
+  (cd "$mcp_tests" && npm ci --no-audit --no-fund --loglevel=error)
+fi

@@ -68,9 +68,17 @@ class DescriptorBuffer : public std::streambuf {
 
   int sync() override { return Drain() ? 0 : -1; }
 
+ public:
+  // Where the bytes go instead of the descriptor, or nullptr.
+  std::string* capture = nullptr;
+
  private:
   // Writes the bytes from p to end; false once a write has failed.
   bool Send(const char* p, const char* end) {
+    if (capture != nullptr) {
+      capture->append(p, end);
+      return true;
+    }
     while (error_ == 0 && p < end) {
       const ssize_t n = ::write(fd_, p, static_cast<std::size_t>(end - p));
       if (n < 0) {
@@ -143,6 +151,16 @@ StandardOutput::Scope::Scope() {
 StandardOutput::Scope::~Scope() {
   Buffer().pubsync();
   std::cout.rdbuf(previous_);
+}
+
+StandardOutput::Capture::Capture(std::string& text) : previous_(Buffer().capture) {
+  Buffer().pubsync();
+  Buffer().capture = &text;
+}
+
+StandardOutput::Capture::~Capture() {
+  Buffer().pubsync();
+  Buffer().capture = previous_;
 }
 
 void StandardOutput::Write(std::string_view bytes) {

@@ -51,6 +51,20 @@ class StandardOutput {
     std::streambuf* previous_;
   };
 
+  // Sends what the tool writes to standard output into `text` instead of file descriptor 1
+  // until the scope ends: a run of the tool inside another program (the MCP server runs each
+  // tool call so). Only the thread that runs the command holds one.
+  class Capture {
+   public:
+    explicit Capture(std::string& text);
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+   private:
+    std::string* previous_;
+  };
+
   static void Write(std::string_view bytes);
   // Sends what is buffered; throws SystemFailure when a write failed, now or before.
   static void Flush();

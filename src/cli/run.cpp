@@ -63,7 +63,7 @@ constexpr Subcommands kSubcommands[] = {
     {"lunar", "moons", AddLunarCommands},   {"solar", "", AddSolarCommand},
     {"solartime", "", AddSolarTimeCommand}, {"pillars", "", AddPillarsCommand},
     {"chart", "", AddChartCommand},         {"book", "", AddBookCommand},
-    {"limits", "", AddLimitsCommand},
+    {"limits", "", AddLimitsCommand},       {"mcp", "", AddMcpCommand},
 };
 
 // Registers the subcommands. A run that names one first needs only that one, and building
