@@ -19,8 +19,10 @@ file(MAKE_DIRECTORY ${yaoyuan_doc})
 # resolve from this folder as from docs/schema/.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/schema/ DESTINATION ${CMAKE_INSTALL_DATADIR}/yaoyuan/schema
         FILES_MATCHING PATTERN "*.json")
-# What each subcommand prints, which the manual page refers to.
-install(FILES ${PROJECT_SOURCE_DIR}/docs/cli.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# What each subcommand prints and the tools of the assistants' server, which the manual page
+# refers to.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/cli.md ${PROJECT_SOURCE_DIR}/docs/mcp.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Completion: bash looks a command's script up by the command's name, zsh by "_" and the name.
 add_custom_command(OUTPUT ${yaoyuan_doc}/yaoyuan-cli.bash ${yaoyuan_doc}/_yaoyuan-cli

@@ -333,7 +333,7 @@ ToolResult Failure(std::string message) {
 }
 
 // A schema of docs/schema/ as one self-contained schema: its references to the others
-// ("$ref": "birth") replaced by their text, "$schema" and "$id" dropped, so that a client
+// ("$ref": "birth.json", the file beside it) replaced by their text, "$schema" and "$id" dropped, so that a client
 // compiles it alone, whatever draft its validator takes. Null when there is no such schema.
 nlohmann::ordered_json DocumentedSchemaJson(std::string_view file, int depth = 0) {
   const std::string_view text = DocumentedSchema(file);
@@ -345,8 +345,7 @@ nlohmann::ordered_json DocumentedSchemaJson(std::string_view file, int depth = 0
     if (node.is_object()) {
       const auto ref = node.find("$ref");
       if (ref != node.end() && ref->is_string()) {
-        nlohmann::ordered_json target =
-            DocumentedSchemaJson(ref->get<std::string>() + ".json", depth + 1);
+        nlohmann::ordered_json target = DocumentedSchemaJson(ref->get<std::string>(), depth + 1);
         if (!target.is_null()) {
           node.erase("$ref");
           for (auto& [key, value] : target.items())
