@@ -30,8 +30,12 @@ struct Reading {
   friend bool operator==(const Reading&, const Reading&) = default;
 };
 
+// The highest ID an entry may have: every command that names an entry by its ID reads up to
+// it, import refuses more, and add gives no more (the key never nears SQLite's own end).
+inline constexpr std::int64_t kMaxId = 2'000'000'000;
+
 struct Entry {
-  std::int64_t id = 0;  // 0 for an entry not yet in a book
+  std::int64_t id = 0;  // 0 for an entry not yet in a book, else 1 … kMaxId
   std::string name;
   Reading birth;
   std::string notes;

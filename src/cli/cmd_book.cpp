@@ -102,10 +102,7 @@ Book OpenForWriting(const BookArgs& args, std::string_view command) {
   try {
     if (args.file.empty()) MakeFolders(path);
     Book opened = Book::Open(path, book::Access::kReadWrite);
-    if (opened.ReadOnly()) {
-      throw BookError(Failure::kReadOnly,
-                      "cannot write the book \"" + path + "\": the file is read-only");
-    }
+    opened.RequireWritable();
     return opened;
   } catch (const BookError& e) {
     Report(e);
