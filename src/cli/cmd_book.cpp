@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -122,6 +123,14 @@ std::optional<Book> OpenForReading(const BookArgs& args) {
 
 using book::EntryLine;
 
+// What goes to standard output, with what a terminal would act on or hide escaped when it is
+// one (a shared book must not drive the reader's terminal); to a pipe or a file, as it is.
+// Escapes are also JSON's, so a JSON text stays the same JSON.
+std::string Shown(std::string text) {
+  static const bool terminal = isatty(STDOUT_FILENO) == 1;
+  return terminal ? book::TerminalText(text) : text;
+}
+
 std::string Dump(const nlohmann::ordered_json& json) {
   return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -143,7 +152,8 @@ std::string AsAsked(std::string text, const SharedOptions& shared) {
 }
 
 void CheckTexts(const Entry& e) {
-  for (const std::string& why : {book::CheckName(e.name), book::CheckNotes(e.notes)}) {
+  for (const std::string& why : {book::CheckName(e.name), book::CheckNotes(e.notes),
+                                 book::CheckReadingTexts(e.birth)}) {
     if (!why.empty()) throw UsageError(why);
   }
   if (e.tags.size() > book::kMaxTags) {
@@ -156,7 +166,8 @@ void CheckTexts(const Entry& e) {
 }
 
 std::int64_t ParseId(const std::string& text) {
-  return ParseInt("ID", text, 1, 2'000'000'000);
+  static_assert(book::kMaxId <= std::numeric_limits<int>::max());
+  return ParseInt("ID", text, 1, static_cast<int>(book::kMaxId));
 }
 
 // The entry an ID or a name names: digits are an ID when an entry has it, else a name; a
@@ -165,7 +176,8 @@ Entry Resolve(const std::optional<Book>& opened, const std::string& key) {
   const bool digits = !key.empty() && key.find_first_not_of("0123456789") == std::string::npos;
   if (opened) {
     try {
-      if (digits && key.size() < 10) {
+      // Ten digits reach kMaxId; more are a name.
+      if (digits && key.size() <= 10 && std::stoll(key) <= book::kMaxId) {
         if (auto e = opened->Get(std::stoll(key))) return *e;
       }
       const std::vector<Entry> named = opened->FindByName(key);
@@ -233,8 +245,8 @@ void RunAdd(const BookArgs& book_args, const AddArgs& args) {
   try {
     e.id = opened.Add(e);
     const Entry stored = *opened.Get(e.id);
-    std::cout << (args.json ? AsAsked(EntryDocument(stored) + "\n", args.shared)
-                            : EntryLine(stored));
+    std::cout << Shown(args.json ? AsAsked(EntryDocument(stored) + "\n", args.shared)
+                                 : EntryLine(stored));
   } catch (const BookError& error) {
     Report(error);
   }
@@ -282,7 +294,7 @@ void RunList(const BookArgs& book_args, const ListArgs& args) {
   } catch (const BookError& error) {
     Report(error);
   }
-  std::cout << (args.json ? AsAsked(std::move(out), args.shared) : out);
+  std::cout << Shown(args.json ? AsAsked(std::move(out), args.shared) : std::move(out));
 }
 
 void AddList(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
@@ -336,13 +348,13 @@ void RunShow(BookArgs book_args, const ShowArgs& args) {
   if (json) {
     nlohmann::ordered_json out = nlohmann::ordered_json::parse(chart);
     out["entry"] = book::EntryJson(e);
-    std::cout << AsAsked(Dump(out) + '\n', args.shared);
+    std::cout << Shown(AsAsked(Dump(out) + '\n', args.shared));
     return;
   }
   if (chart.empty()) return;  // a picture only
   std::string head = EntryLine(e);
   if (!e.notes.empty()) head += e.notes + (e.notes.back() == '\n' ? "" : "\n");
-  std::cout << head << '\n' << chart;
+  std::cout << Shown(head) << '\n' << chart;
 }
 
 void AddShow(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
@@ -410,8 +422,8 @@ void RunEdit(const BookArgs& book_args, const EditArgs& args) {
     CheckReading(e.birth, args.shared);
     opened.Update(e);
     const Entry stored = *opened.Get(id);
-    std::cout << (args.json ? AsAsked(EntryDocument(stored) + "\n", args.shared)
-                            : EntryLine(stored));
+    std::cout << Shown(args.json ? AsAsked(EntryDocument(stored) + "\n", args.shared)
+                                 : EntryLine(stored));
   } catch (const BookError& error) {
     Report(error);
   }
@@ -538,7 +550,7 @@ void RunExport(const BookArgs& book_args, const ExportArgs& args) {
   }
   if (format == "json") text = AsAsked(std::move(text), args.shared);
   if (args.file.empty() || args.file == "-") {
-    std::cout << text;
+    std::cout << Shown(std::move(text));
   } else {
     WriteWhole(args.file, text);
   }
@@ -557,8 +569,11 @@ void AddExport(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   cmd->callback([book_args, args]() { RunExport(*book_args, *args); });
 }
 
-// Past this an import file is refused rather than read into memory.
-constexpr std::uintmax_t kMaxImportBytes = std::uintmax_t{1} << 30;
+// Past this an import is refused while it is read, so that an endless stream (a device, a
+// pipe) ends with a message rather than with the memory exhausted. Ten thousand entries of
+// full notes fill a tenth of it.
+constexpr std::size_t kMaxImportBytes = std::size_t{64} << 20;
+constexpr std::string_view kMaxImportText = "64 MiB";
 
 std::string ReadImportFile(const std::string& path) {
   std::ifstream file;
@@ -578,7 +593,8 @@ std::string ReadImportFile(const std::string& path) {
   while (in->read(buffer.data(), buffer.size()) || in->gcount() > 0) {
     text.append(buffer.data(), static_cast<std::size_t>(in->gcount()));
     if (text.size() > kMaxImportBytes) {
-      throw UsageError("cannot read " + QuoteArg(path) + ": larger than 1 GiB");
+      throw UsageError("cannot import " + QuoteArg(path) + ": more than the " +
+                       std::string(kMaxImportText) + " an import may have; nothing was imported");
     }
   }
   if (in->bad()) throw UsageError("reading " + QuoteArg(path) + " failed");
@@ -634,8 +650,9 @@ void AddImport(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   auto args = std::make_shared<ImportArgs>();
   CLI::App* cmd = book_cmd.add_subcommand(
       "import",
-      "Add every entry of FILE (- for standard input), JSON or CSV as export writes them: all "
-      "or nothing, a bad row stops the import with its row number");
+      "Add every entry of FILE (- for standard input; at most " + std::string(kMaxImportText) +
+          "), JSON or CSV as export writes them: all or nothing, a bad row stops the import "
+          "with its row number");
   cmd->add_option("FILE", args->file, "The file to read")->required()->type_name("FILE");
   cmd->add_option("--format", args->format, "json or csv (by default, read from the content)")
       ->type_name("json|csv");
@@ -661,6 +678,16 @@ void RunCheck(const BookArgs& book_args, const SharedOptions& shared) {
     const std::vector<Entry> entries = opened->List();
     count = entries.size();
     for (const Entry& e : entries) {
+      // What the program no longer takes (a book written before it refused it) is named,
+      // so that the book is not taken for one its export can restore.
+      if (e.id > book::kMaxId) {
+        problems.push_back("entry " + std::to_string(e.id) + ": an ID above the " +
+                           std::to_string(book::kMaxId) + " the book's commands reach");
+      }
+      for (const std::string& why : {book::CheckName(e.name), book::CheckNotes(e.notes),
+                                     book::CheckReadingTexts(e.birth)}) {
+        if (!why.empty()) problems.push_back("entry " + std::to_string(e.id) + ": " + why);
+      }
       try {
         CheckReading(e.birth, shared);
       } catch (const UsageError& error) {
@@ -673,7 +700,7 @@ void RunCheck(const BookArgs& book_args, const SharedOptions& shared) {
     Report(error);
   }
   for (const std::string& problem : problems)
-    std::cout << problem << '\n';
+    std::cout << Shown(problem) << '\n';
   if (!problems.empty()) {
     std::cout.flush();
     throw ExitStatus{1};
