@@ -554,9 +554,10 @@ Book Book::Open(const std::string& path, Access access, std::chrono::millisecond
   refuse_newer(book.file_version_);
   if (first_read) {
     book.read_only_failure_ = first_read->failure;
-    book.why_read_only_ = first_read->failure == Failure::kFull
-                              ? "the disk is full"
-                              : "SQLite cannot make its files beside it";
+    // The reason the read gave, after the "cannot read the book …: " it begins with.
+    const std::string read = first_read->what();
+    const std::string head = "cannot read the book " + Quoted(path) + ": ";
+    book.why_read_only_ = read.starts_with(head) ? read.substr(head.size()) : read;
   } else {
     book.why_read_only_ = not_writable.empty() ? "the file is read-only" : not_writable;
   }
