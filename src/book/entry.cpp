@@ -186,9 +186,7 @@ std::string TerminalText(std::string_view text) {
     const std::size_t n = yaoyuan::text::Utf8SequenceLength(text, i);
     std::array<char, 16> escape{};
     if (n == 0) {
-      std::snprintf(escape.data(), escape.size(), "\\x%02x",
-                    static_cast<unsigned>(static_cast<unsigned char>(text[i])));
-      out += escape.data();
+      out += "\\ufffd";  // the replacement character, escaped: valid in JSON too
       ++i;
       continue;
     }

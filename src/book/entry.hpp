@@ -74,8 +74,9 @@ std::string CheckTime(std::string_view field, std::string_view time);
 // past U+FFFF): control characters but line feeds and tabs (a carriage return included),
 // bidirectional embeddings, overrides and isolates (U+202A … U+202E, U+2066 … U+2069), and
 // invisible characters (U+200B … U+200F, U+2028, U+2029, U+FEFF …); a byte that is not UTF-8
-// as \xNN. For text printed to a terminal, so that a shared book cannot drive the reader's
-// terminal nor hide or reorder what is shown.
+// as \ufffd. For text printed to a terminal, so that a shared book cannot drive the reader's
+// terminal nor hide or reorder what is shown; the escapes are JSON's, so a JSON text keeps
+// its value.
 std::string TerminalText(std::string_view text);
 
 // Sorts the tags and drops repeats.

@@ -166,7 +166,10 @@ Entry EntryFromJson(const ordered_json& object) {
           bool known = false;
           for (const OptionalField& optional : kOptionalFields) {
             if (field == optional.name) {
-              b.*optional.member = TextOf(item, field);
+              // An empty value is no value, as on the command line and in CSV.
+              if (std::string text = TextOf(item, field); !text.empty()) {
+                b.*optional.member = std::move(text);
+              }
               known = true;
             }
           }
@@ -457,6 +460,8 @@ std::vector<ImportRow> ParseJsonLines(std::string_view text) {
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+    // JSON text is UTF-8; said so, rather than that the line is no JSON.
+    if (!IsUtf8(line)) throw ImportError(row, "not UTF-8 text");
     const ordered_json object = ordered_json::parse(line, nullptr, false);
     if (object.is_discarded()) throw ImportError(row, "not a JSON object");
     try {
