@@ -53,7 +53,8 @@ struct BookArgs {
 };
 
 // A failure of the book: bad input (a foreign file, a newer schema, no such entry) exits with
-// 2 like any bad input; a failure of the machine (busy, disk full, read-only file) with 1.
+// 2 like any bad input; a failure of the machine or of the book's file (busy, disk full,
+// read-only storage, damaged pages, no ID left) with 1, as BookExitStatus() tells the user.
 [[noreturn]] void Report(const BookError& error) {
   switch (error.failure) {
     case Failure::kBadFile:
@@ -65,6 +66,20 @@ struct BookArgs {
       std::cerr << "yaoyuan-cli: " << error.what() << '\n';
       throw ExitStatus{1};
   }
+}
+
+// Past this an import is refused while it is read, so that an endless stream (a device, a
+// pipe) ends with a message rather than with the memory exhausted. Ten thousand entries of
+// full notes fill a tenth of it.
+constexpr std::size_t kMaxImportBytes = std::size_t{64} << 20;
+constexpr std::string_view kMaxImportText = "64 MiB";
+
+std::string BookExitStatus() {
+  return "The book's own refusals: 1 for a book that is busy, cannot be written (read-only "
+         "storage or a full disk), is damaged or has no ID left to give; 2 for a file that is "
+         "not a chart book, a book of a newer yaoyuan to be changed, no such entry, or an "
+         "import file with a bad row or of more than " +
+         std::string(kMaxImportText) + ".";
 }
 
 std::string BookPath(const BookArgs& args) {
@@ -450,7 +465,8 @@ void AddEdit(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   AddBirthOptions(*cmd, args->birth);
   cmd->footer(
       "--tz, --fold, --longitude, --solar-time and --zi replace the entry's own; an empty value "
-      "(--tz \"\") removes it.");
+      "(--tz \"\") removes it.\n\n" +
+      book_cmd.get_footer());
   cmd->add_option("--note", args->note, "New notes (\"\" for none)")->type_name("TEXT");
   cmd->add_option("--tag", args->tags, "Add a tag (may be given again)")->type_name("TAG");
   cmd->add_option("--untag", args->untags, "Remove a tag (may be given again)")->type_name("TAG");
@@ -569,11 +585,6 @@ void AddExport(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   cmd->callback([book_args, args]() { RunExport(*book_args, *args); });
 }
 
-// Past this an import is refused while it is read, so that an endless stream (a device, a
-// pipe) ends with a message rather than with the memory exhausted. Ten thousand entries of
-// full notes fill a tenth of it.
-constexpr std::size_t kMaxImportBytes = std::size_t{64} << 20;
-constexpr std::string_view kMaxImportText = "64 MiB";
 
 std::string ReadImportFile(const std::string& path) {
   std::ifstream file;
@@ -717,6 +728,8 @@ void AddBookCommand(CLI::App& app) {
       "book", "The chart book: birth readings kept by name, their charts recomputed on demand");
   cmd->require_subcommand(1, 1);
   cmd->fallthrough();
+  // Inherited by each book command.
+  cmd->footer(app.get_footer() + "\n" + BookExitStatus());
   cmd->add_option("--book", args->file,
                   "The book's file (default $XDG_DATA_HOME/yaoyuan/charts.sqlite)")
       ->type_name("FILE");
