@@ -578,8 +578,15 @@ Book Book::OpenReadOnly(const std::string& path, std::chrono::milliseconds busy_
       throw;
     }
     if (const std::string pending = PendingChanges(path); !pending.empty()) {
-      throw BookError(e.failure, std::string(e.what()) + " (and it was not closed cleanly: " +
-                                     Quoted(pending) + " holds changes not yet in it)");
+      // Read without them, the book would silently lack its last changes.
+      const std::string why = e.what();
+      const std::size_t colon = why.find("\": ");
+      throw BookError(e.failure, "cannot read the book " + Quoted(path) +
+                                     ": it was not closed cleanly (" + Quoted(pending) +
+                                     " holds changes not yet in it), and SQLite cannot open it "
+                                     "here (" +
+                                     (colon == std::string::npos ? why : why.substr(colon + 3)) +
+                                     ")");
     }
     db = Connect(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, busy_timeout, path);
     file_version = MigrateWaiting(db.get(), path, false, busy_timeout);

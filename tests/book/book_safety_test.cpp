@@ -278,6 +278,60 @@ TEST(BookSafety, BookOnReadOnlyStorageIsRead) {
   EXPECT_FALSE(FileExists(book + "-shm"));
 }
 
+// A book left with committed changes in its WAL (its writer killed), in a folder that cannot
+// be written: read with them while SQLite's shared-memory file is there to read them by, and
+// refused without it, never read without them.
+TEST(BookSafety, BookNotClosedCleanlyIsNotReadWithoutItsChanges) {
+  std::string other_user;
+  if (geteuid() == 0) {
+    other_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    if (std::system((other_user + "true >/dev/null 2>&1").c_str()) != 0) {
+      GTEST_SKIP() << "cannot run a child as nobody here";
+    }
+  }
+  const TempFolder folder;
+  ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+  const std::string shelf = folder / "shelf";
+  ASSERT_EQ(mkdir(shelf.c_str(), 0755), 0);
+  const std::string book = shelf + "/b.sqlite";
+  ASSERT_EQ(Book(book, {"add", "张三", "1988", "6", "15", "10"}).status, 0);
+  // sqlite3 commits an entry and is killed before it can close (closing would move the
+  // change into the book); it says it has committed by making a file.
+  const std::string fifo = folder / "fifo", done = folder / "done";
+  const CliRun killed = Shell(
+      "mkfifo " + ShellWord(fifo) + "; sqlite3 " + ShellWord(book) + " <" + ShellWord(fifo) +
+      " & pid=$!; exec 3>" + ShellWord(fifo) +
+      "; printf \"%s\\n\" \"INSERT INTO entry (name, year, month, day, time, created, changed) "
+      "VALUES ('李四', '1990', '1', '1', '1', '2026-01-01T00:00:00Z', '2026-01-01T00:00:00Z');\" "
+      "\".system touch " + ShellWord(done) + "\" >&3; while [ ! -e " + ShellWord(done) +
+      " ]; do sleep 0.02; done; kill -9 $pid; wait $pid; exec 3>&-; true");
+  ASSERT_EQ(killed.status, 0) << killed.err;
+  struct stat wal {};
+  ASSERT_EQ(stat((book + "-wal").c_str(), &wal), 0);
+  ASSERT_GT(wal.st_size, 0) << "no change left in the WAL";
+  ASSERT_EQ(chmod(book.c_str(), 0444), 0);
+  struct Reopen {
+    std::string shelf;
+    ~Reopen() { chmod(shelf.c_str(), 0755); }
+  } reopen{shelf};
+  const std::string cli = other_user + ShellWord(YAOYUAN_CLI) + " book --book " + ShellWord(book);
+  ASSERT_EQ(chmod(shelf.c_str(), 0555), 0);
+  for (const std::string args : {"--read-only list", "list"}) {
+    const CliRun run = Shell(cli + " " + args);
+    EXPECT_EQ(run.status, 0) << args << ": " << run.err;
+    EXPECT_EQ(OutputLines(run.out).size(), 2u) << args << ": " << run.out;
+  }
+  ASSERT_EQ(chmod(shelf.c_str(), 0755), 0);
+  ASSERT_EQ(unlink((book + "-shm").c_str()), 0);
+  ASSERT_EQ(chmod(shelf.c_str(), 0555), 0);
+  const CliRun run = Shell(cli + " --read-only list");
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("not closed cleanly"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("writ"), std::string::npos) << run.err;
+  EXPECT_EQ(OutputLines(run.err).size(), 1u) << run.err;
+}
+
 // With no room for even SQLite's shared-memory file (a file-size limit of 4 kB stands in for
 // a full disk), the book is still listed, exported and checked, and the message of a change
 // refused is one line.
