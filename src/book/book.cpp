@@ -98,9 +98,8 @@ BookError SqliteFailure(sqlite3* db, int rc, const std::string& path) {
       return BookError(Failure::kBadFile,
                        Quoted(path) + " is not a chart book (not a SQLite database)");
     case SQLITE_CORRUPT:
-      return BookError(Failure::kDamaged,
-                       (writing ? "cannot change " + book + ": it" : book) + " is damaged (" +
-                           Sqlite().errstr(rc) + ")");
+      return BookError(Failure::kDamaged, (writing ? "cannot change " + book + ": it" : book) +
+                                              " is damaged (" + Sqlite().errstr(rc) + ")");
     default:
       break;
   }
@@ -362,8 +361,7 @@ std::string FolderOf(const std::string& path) {
 // beside it), or "" when it can.
 std::string WhyNotWritable(const std::string& path) {
   const auto why = [](const std::string& what) {
-    return errno == EROFS ? std::string("it is on a read-only file system")
-                          : what + " read-only";
+    return errno == EROFS ? std::string("it is on a read-only file system") : what + " read-only";
   };
   if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return why("the file is");
   if (faccessat(AT_FDCWD, FolderOf(path).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
@@ -532,8 +530,7 @@ Book Book::Open(const std::string& path, Access access, std::chrono::millisecond
   const std::string not_writable = exists ? WhyNotWritable(path) : "";
   std::optional<BookError> first_read;
   if (not_writable.empty()) {
-    Connection db =
-        Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busy_timeout, path);
+    Connection db = Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busy_timeout, path);
     // SQLite opens a file it finds read-only read-only, even when asked read-write.
     if (Sqlite().db_readonly(db.get(), "main") == 0) {
       try {

@@ -169,8 +169,8 @@ std::string CheckTime(std::string_view field, std::string_view time) {
   const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 ||
-      day < 1 || day > kDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0)) {
+  if (month < 1 || month > 12 || day < 1 ||
+      day > kDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0)) {
     return std::string(field) + ": no such day";
   }
   if (number(11, 2) > 23 || number(14, 2) > 59 || number(17, 2) > 59) {

@@ -95,8 +95,8 @@ std::int64_t ParseId(std::string_view text) {
   std::int64_t id = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
   if (error != std::errc() || end != text.data() + text.size() || id < 1 || text.front() == '0') {
-    throw std::invalid_argument("id: expected a positive integer, got \"" +
-                                TerminalText(text) + "\"");
+    throw std::invalid_argument("id: expected a positive integer, got \"" + TerminalText(text) +
+                                "\"");
   }
   return id;
 }
@@ -173,7 +173,8 @@ Entry EntryFromJson(const ordered_json& object) {
               known = true;
             }
           }
-          if (!known) throw std::invalid_argument("birth: unknown field \"" + TerminalText(field) + "\"");
+          if (!known)
+            throw std::invalid_argument("birth: unknown field \"" + TerminalText(field) + "\"");
         }
       }
       for (auto [present, field] : {std::pair{has_year, "year"}, std::pair{has_month, "month"},
@@ -253,8 +254,8 @@ std::vector<CsvRecordText> SplitCsv(std::string_view text) {
 bool CsvFlag(const std::string& text, std::string_view name) {
   if (text.empty() || text == "0") return false;
   if (text == "1") return true;
-  throw std::invalid_argument(std::string(name) + ": expected 1 or 0, got \"" +
-                              TerminalText(text) + "\"");
+  throw std::invalid_argument(std::string(name) + ": expected 1 or 0, got \"" + TerminalText(text) +
+                              "\"");
 }
 
 // Appends a JSON string as nlohmann::json writes it: quotes, backslashes and control
@@ -487,7 +488,8 @@ std::vector<ImportRow> ParseCsv(std::string_view text) {
     while (c < kCsvColumns.size() && kCsvColumns[c] != header.fields[k])
       ++c;
     if (c == kCsvColumns.size()) {
-      throw ImportError(1, "unknown column \"" + TerminalText(header.fields[k]) + "\" in the header");
+      throw ImportError(1,
+                        "unknown column \"" + TerminalText(header.fields[k]) + "\" in the header");
     }
     if (index[c] >= 0) throw ImportError(1, "column \"" + header.fields[k] + "\" twice");
     index[c] = static_cast<int>(k);

@@ -167,8 +167,8 @@ std::string AsAsked(std::string text, const SharedOptions& shared) {
 }
 
 void CheckTexts(const Entry& e) {
-  for (const std::string& why : {book::CheckName(e.name), book::CheckNotes(e.notes),
-                                 book::CheckReadingTexts(e.birth)}) {
+  for (const std::string& why :
+       {book::CheckName(e.name), book::CheckNotes(e.notes), book::CheckReadingTexts(e.birth)}) {
     if (!why.empty()) throw UsageError(why);
   }
   if (e.tags.size() > book::kMaxTags) {
@@ -585,7 +585,6 @@ void AddExport(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   cmd->callback([book_args, args]() { RunExport(*book_args, *args); });
 }
 
-
 std::string ReadImportFile(const std::string& path) {
   std::ifstream file;
   std::istream* in = &std::cin;
@@ -695,8 +694,8 @@ void RunCheck(const BookArgs& book_args, const SharedOptions& shared) {
         problems.push_back("entry " + std::to_string(e.id) + ": an ID above the " +
                            std::to_string(book::kMaxId) + " the book's commands reach");
       }
-      for (const std::string& why : {book::CheckName(e.name), book::CheckNotes(e.notes),
-                                     book::CheckReadingTexts(e.birth)}) {
+      for (const std::string& why :
+           {book::CheckName(e.name), book::CheckNotes(e.notes), book::CheckReadingTexts(e.birth)}) {
         if (!why.empty()) problems.push_back("entry " + std::to_string(e.id) + ": " + why);
       }
       try {

@@ -154,10 +154,10 @@ TEST(BookSafety, WritersRacingToCreateABookAllSucceed) {
     const std::string book = folder / ("b" + std::to_string(round) + ".sqlite");
     const std::string statuses = folder / ("status" + std::to_string(round));
     const std::string errors = folder / ("errors" + std::to_string(round));
-    const CliRun run = Shell("for i in 1 2 3 4 5 6 7 8; do (" + cli + " book --book " +
-                             ShellWord(book) + " add \"某$i\" 1988 6 15 10 >/dev/null 2>>" +
-                             ShellWord(errors) + "; echo $? >>" + ShellWord(statuses) +
-                             ") & done; wait");
+    const CliRun run =
+        Shell("for i in 1 2 3 4 5 6 7 8; do (" + cli + " book --book " + ShellWord(book) +
+              " add \"某$i\" 1988 6 15 10 >/dev/null 2>>" + ShellWord(errors) + "; echo $? >>" +
+              ShellWord(statuses) + ") & done; wait");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadFile(statuses), "0\n0\n0\n0\n0\n0\n0\n0\n") << "round " << round;
     EXPECT_EQ(ReadFile(errors), "") << "round " << round;
@@ -166,7 +166,8 @@ TEST(BookSafety, WritersRacingToCreateABookAllSucceed) {
       const std::size_t tab = line.find('\t');
       names.insert(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
     }
-    EXPECT_EQ(names, (std::set<std::string>{"某1", "某2", "某3", "某4", "某5", "某6", "某7", "某8"}))
+    EXPECT_EQ(names,
+              (std::set<std::string>{"某1", "某2", "某3", "某4", "某5", "某6", "某7", "某8"}))
         << "round " << round;
     EXPECT_EQ(Book(book, {"check"}).status, 0) << "round " << round;
   }
@@ -257,10 +258,10 @@ TEST(BookSafety, BookOnReadOnlyStorageIsRead) {
     std::string args;
     std::string out;  // what it prints, or "" for any output
   };
-  for (const Read& read : {Read{"--read-only list", listed}, Read{"list", listed},
-                           Read{"export", exported}, Read{"--read-only export", exported},
-                           Read{"check", ""}, Read{"--read-only check", ""},
-                           Read{"show 1 --read-only", ""}, Read{"show 李四", ""}}) {
+  for (const Read& read :
+       {Read{"--read-only list", listed}, Read{"list", listed}, Read{"export", exported},
+        Read{"--read-only export", exported}, Read{"check", ""}, Read{"--read-only check", ""},
+        Read{"show 1 --read-only", ""}, Read{"show 李四", ""}}) {
     const CliRun run = Shell(cli + " " + read.args);
     EXPECT_EQ(run.status, 0) << read.args << ": " << run.err;
     EXPECT_EQ(run.err, "") << read.args;
@@ -303,7 +304,8 @@ TEST(BookSafety, BookNotClosedCleanlyIsNotReadWithoutItsChanges) {
       " & pid=$!; exec 3>" + ShellWord(fifo) +
       "; printf \"%s\\n\" \"INSERT INTO entry (name, year, month, day, time, created, changed) "
       "VALUES ('李四', '1990', '1', '1', '1', '2026-01-01T00:00:00Z', '2026-01-01T00:00:00Z');\" "
-      "\".system touch " + ShellWord(done) + "\" >&3; while [ ! -e " + ShellWord(done) +
+      "\".system touch " +
+      ShellWord(done) + "\" >&3; while [ ! -e " + ShellWord(done) +
       " ]; do sleep 0.02; done; kill -9 $pid; wait $pid; exec 3>&-; true");
   ASSERT_EQ(killed.status, 0) << killed.err;
   struct stat wal {};

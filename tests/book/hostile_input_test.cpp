@@ -39,22 +39,34 @@ TEST(BookTerminal, WhatATerminalActsOnOrHidesIsEscaped) {
   const Case cases[] = {
       {"张三 Zhang", "张三 Zhang"},
       {"lines\nand\ttabs", "lines\nand\ttabs"},
-      {"a\rb", "a\\u000db"},                                     // CR
-      {"\x1b[2J", "\\u001b[2J"},                                 // ESC
-      {"\x7f", "\\u007f"},                                       // DEL
-      {"\xC2\x9B" "31m", "\\u009b31m"},                          // CSI
-      {"\xC2\x9D" "0;t\xC2\x9C", "\\u009d0;t\\u009c"},           // OSC … ST
+      {"a\rb", "a\\u000db"},      // CR
+      {"\x1b[2J", "\\u001b[2J"},  // ESC
+      {"\x7f", "\\u007f"},        // DEL
+      {"\xC2\x9B"
+       "31m",
+       "\\u009b31m"},  // CSI
+      {"\xC2\x9D"
+       "0;t\xC2\x9C",
+       "\\u009d0;t\\u009c"},                                     // OSC … ST
       {"\xC2\x85", "\\u0085"},                                   // NEL
       {"\xC2\xA0\xC2\xA9\xC4\x80", "\xC2\xA0\xC2\xA9\xC4\x80"},  // past C1: shown
-      {"abc\xE2\x80\xAE" "cba", "abc\\u202ecba"},                // right-to-left override
-      {"\xE2\x80\xAA\xE2\x80\xAC", "\\u202a\\u202c"},            // embedding, pop
-      {"\xE2\x81\xA6x\xE2\x81\xA9", "\\u2066x\\u2069"},          // isolates
-      {"a\xE2\x80\x8B" "b\xE2\x80\x8F", "a\\u200bb\\u200f"},     // zero width, RLM
-      {"\xE2\x80\xA8\xE2\x80\xA9", "\\u2028\\u2029"},            // line, paragraph separators
-      {"\xEF\xBB\xBF" "x", "\\ufeffx"},                          // zero-width no-break space
-      {"\xF3\xA0\x81\x81", "\\U000e0041"},                       // a tag character
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                  // an emoji: shown
-      {"bad\xFF" "byte", "bad\\ufffdbyte"},                      // not UTF-8
+      {"abc\xE2\x80\xAE"
+       "cba",
+       "abc\\u202ecba"},                                 // right-to-left override
+      {"\xE2\x80\xAA\xE2\x80\xAC", "\\u202a\\u202c"},    // embedding, pop
+      {"\xE2\x81\xA6x\xE2\x81\xA9", "\\u2066x\\u2069"},  // isolates
+      {"a\xE2\x80\x8B"
+       "b\xE2\x80\x8F",
+       "a\\u200bb\\u200f"},                            // zero width, RLM
+      {"\xE2\x80\xA8\xE2\x80\xA9", "\\u2028\\u2029"},  // line, paragraph separators
+      {"\xEF\xBB\xBF"
+       "x",
+       "\\ufeffx"},                              // zero-width no-break space
+      {"\xF3\xA0\x81\x81", "\\U000e0041"},       // a tag character
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // an emoji: shown
+      {"bad\xFF"
+       "byte",
+       "bad\\ufffdbyte"},  // not UTF-8
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TerminalText(c.text), c.shown) << "for " << json(c.shown).dump();
@@ -82,7 +94,9 @@ TEST(BookImport, TimesAreThoseTheBookWrites) {
       {"2026-01-01 00:00:00Z", false},
       {"2026-01-01T00:00:00", false},
       {"2026-01-01T00:00:00+08:00", false},
-      {"\xEF\xBC\x92" "026-01-01T00:00:00Z", false},  // a full-width digit
+      {"\xEF\xBC\x92"
+       "026-01-01T00:00:00Z",
+       false},  // a full-width digit
       {"\x1b[2J", false},
       {std::string("2026-01-01T00:00:00Z\0", 21), false},
       {"", false},
@@ -126,10 +140,20 @@ TEST(BookImport, HostileFieldsAreRefusedWithTheRowAndField) {
        "row 2: tz: 5000000 bytes, more than the 100"},
       {header + "张三,1988,6,15,10,," + std::string(101, '1') + "\r\n",
        "row 2: longitude: 101 bytes, more than the 100"},
-      {EntryLine({{"birth", {{"year", "19\x1b" "88"}}}}), "row 1: year: holds a control"},
+      {EntryLine({{"birth",
+                   {{"year",
+                     "19\x1b"
+                     "88"}}}}),
+       "row 1: year: holds a control"},
       {EntryLine({{"birth", {{"fold", "later\xC2\x9B"}}}}), "row 1: fold: holds a control"},
-      {EntryLine({{"name", "张\xC2\x9B" "31m"}}), "row 1: NAME: holds a control character"},
-      {EntryLine({{"notes", "a\xC2\x9D" "0;t\xC2\x9C"}}), "row 1: --note: holds a control"},
+      {EntryLine({{"name",
+                   "张\xC2\x9B"
+                   "31m"}}),
+       "row 1: NAME: holds a control character"},
+      {EntryLine({{"notes",
+                   "a\xC2\x9D"
+                   "0;t\xC2\x9C"}}),
+       "row 1: --note: holds a control"},
       {EntryLine({{"tags", {"x\xC2\x85"}}}), "row 1: --tag: holds a control character"},
       {plain + EntryLine({{"id", 2'000'000'001}}),
        "row 2: ID 2000000001 is above the 2000000000 a book's IDs reach"},
@@ -154,8 +178,8 @@ TEST(BookImport, HostileFieldsAreRefusedWithTheRowAndField) {
 TEST(BookImport, EndlessInputStopsAtTheLimit) {
   const TempFolder folder;
   const std::string book = folder / "b.sqlite";
-  const std::string import = ShellWord(YAOYUAN_CLI) + " book --book " + ShellWord(book) +
-                             " import ";
+  const std::string import =
+      ShellWord(YAOYUAN_CLI) + " book --book " + ShellWord(book) + " import ";
   constexpr long kLimit = 64L << 20;
   struct Case {
     std::string command;
@@ -166,8 +190,8 @@ TEST(BookImport, EndlessInputStopsAtTheLimit) {
       {import + "/dev/zero", 2, "more than the 64 MiB an import may have"},
       {import + "/dev/urandom", 2, "more than the 64 MiB an import may have"},
       {"yes 2>/dev/null | " + import + "-", 2, "more than the 64 MiB an import may have"},
-      {"head -c " + std::to_string(kLimit + 1) + " /dev/zero | tr '\\0' '\\n' | " + import + "-",
-       2, "more than the 64 MiB"},
+      {"head -c " + std::to_string(kLimit + 1) + " /dev/zero | tr '\\0' '\\n' | " + import + "-", 2,
+       "more than the 64 MiB"},
       {"head -c " + std::to_string(kLimit) + " /dev/zero | tr '\\0' '\\n' | " + import + "-", 0,
        ""},
   };
@@ -198,8 +222,7 @@ TEST(BookIds, OneRangeForEveryCommand) {
   // The highest ID given: no more can be, and that is not a full disk.
   const CliRun add = Book(book, {"add", "王五", "1988", "6", "15", "10"});
   EXPECT_EQ(add.status, 1);
-  EXPECT_NE(add.err.find("every ID up to 2000000000 has been given"), std::string::npos)
-      << add.err;
+  EXPECT_NE(add.err.find("every ID up to 2000000000 has been given"), std::string::npos) << add.err;
   EXPECT_EQ(add.err.find("disk"), std::string::npos) << add.err;
   EXPECT_EQ(Book(book, {"rm", "2000000000"}).status, 0);
   for (const std::string id : {"2000000001", "9223372036854775807"}) {
@@ -208,10 +231,11 @@ TEST(BookIds, OneRangeForEveryCommand) {
   }
   // With new IDs, IDs past the range are not imported: the entries are.
   const std::string other = folder / "other.sqlite";
-  const CliRun renumbered = Book(other, {"import", "--new-ids", "-"},
-                                 EntryLine({{"id", 9'223'372'036'854'775'807}}));
+  const CliRun renumbered =
+      Book(other, {"import", "--new-ids", "-"}, EntryLine({{"id", 9'223'372'036'854'775'807}}));
   EXPECT_EQ(renumbered.status, 0) << renumbered.err;
-  EXPECT_EQ(OutputLines(Book(other, {"list"}).out), std::vector<std::string>{"1\t张三\t1988 6 15 10\t"});
+  EXPECT_EQ(OutputLines(Book(other, {"list"}).out),
+            std::vector<std::string>{"1\t张三\t1988 6 15 10\t"});
 }
 
 // A book that took an ID at the very end of SQLite's key before import refused it: add says
@@ -244,7 +268,8 @@ class RandomEntries {
   json Next(std::int64_t id) {
     json birth = kReadings[Pick(std::size(kReadings))];
     std::string name;
-    while (name.find_first_not_of(' ') == std::string::npos) name = Text(Extreme(1, 200), false);
+    while (name.find_first_not_of(' ') == std::string::npos)
+      name = Text(Extreme(1, 200), false);
     json entry = {{"id", id}, {"name", name}, {"birth", birth}};
     entry["notes"] = Notes();
     std::set<std::string> tags;
@@ -262,31 +287,66 @@ class RandomEntries {
  private:
   // Readings the chart takes, with the optional fields among them.
   static inline const json kReadings[] = {
-      {{"lunar", false}, {"year", "1988"}, {"month", "6"}, {"day", "15"}, {"leap", false},
-       {"time", "10"}, {"sex", "男"}},
-      {{"lunar", true}, {"year", "2020"}, {"month", "4"}, {"day", "1"}, {"leap", true},
-       {"time", "0"}, {"sex", "女"}},
-      {{"lunar", false}, {"year", "02020"}, {"month", "05"}, {"day", "023"}, {"leap", false},
-       {"time", "13"}, {"sex", ""}},
-      {{"lunar", false}, {"year", "1986"}, {"month", "9"}, {"day", "14"}, {"leap", false},
-       {"time", "1:30"}, {"sex", "女"}, {"tz", "Asia/Shanghai"}, {"fold", "later"}},
-      {{"lunar", false}, {"year", "2000"}, {"month", "1"}, {"day", "1"}, {"leap", false},
-       {"time", "23:30"}, {"sex", "男"}, {"tz", "-05:30"}, {"longitude", "74W"},
-       {"solar_time", "mean"}, {"zi", "next-day"}},
+      {{"lunar", false},
+       {"year", "1988"},
+       {"month", "6"},
+       {"day", "15"},
+       {"leap", false},
+       {"time", "10"},
+       {"sex", "男"}},
+      {{"lunar", true},
+       {"year", "2020"},
+       {"month", "4"},
+       {"day", "1"},
+       {"leap", true},
+       {"time", "0"},
+       {"sex", "女"}},
+      {{"lunar", false},
+       {"year", "02020"},
+       {"month", "05"},
+       {"day", "023"},
+       {"leap", false},
+       {"time", "13"},
+       {"sex", ""}},
+      {{"lunar", false},
+       {"year", "1986"},
+       {"month", "9"},
+       {"day", "14"},
+       {"leap", false},
+       {"time", "1:30"},
+       {"sex", "女"},
+       {"tz", "Asia/Shanghai"},
+       {"fold", "later"}},
+      {{"lunar", false},
+       {"year", "2000"},
+       {"month", "1"},
+       {"day", "1"},
+       {"leap", false},
+       {"time", "23:30"},
+       {"sex", "男"},
+       {"tz", "-05:30"},
+       {"longitude", "74W"},
+       {"solar_time", "mean"},
+       {"zi", "next-day"}},
   };
   // Characters of one to four bytes, those that JSON or CSV quote, and ones a terminal
   // would reorder (stored as they are; only a terminal sees them escaped).
   static inline const std::vector<std::string> kCharacters = {
-      "a", "Z", "0", " ", ",", "\"", "\\", "/", "'", "é", "张", "三", "𠀀", "😀", "\xE2\x80\xAE",
-      "\xE2\x80\x8B", "\xD9\x85"};
+      "a", "Z",  "0",  " ",  ",", "\"",           "\\",           "/",       "'",
+      "é", "张", "三", "𠀀", "😀", "\xE2\x80\xAE", "\xE2\x80\x8B", "\xD9\x85"};
 
-  std::size_t Pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+  std::size_t Pick(std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+  }
   // Mostly the limits themselves.
   std::size_t Extreme(std::size_t low, std::size_t high) {
     switch (Pick(4)) {
-      case 0: return low;
-      case 1: return high;
-      default: return low + Pick(high - low + 1);
+      case 0:
+        return low;
+      case 1:
+        return high;
+      default:
+        return low + Pick(high - low + 1);
     }
   }
   std::string Text(std::size_t characters, bool line_breaks) {
@@ -304,9 +364,12 @@ class RandomEntries {
   std::string Notes() {
     std::string notes;
     const std::size_t bytes = Extreme(0, yaoyuan::book::kMaxNotesBytes);
-    while (notes.size() < bytes) notes += Text(1, true);
-    while (notes.size() > bytes) notes.pop_back();
-    while (!yaoyuan::book::IsUtf8(notes)) notes.pop_back();  // a character cut in two
+    while (notes.size() < bytes)
+      notes += Text(1, true);
+    while (notes.size() > bytes)
+      notes.pop_back();
+    while (!yaoyuan::book::IsUtf8(notes))
+      notes.pop_back();  // a character cut in two
     notes.append(bytes - notes.size(), 'n');
     return notes;
   }
@@ -336,7 +399,8 @@ TEST(BookExchangeProperty, EveryExportImportsBackExactly) {
   std::vector<json> wanted;
   std::set<std::int64_t> ids = {1, yaoyuan::book::kMaxId};
   std::mt19937 random(7);
-  while (ids.size() < 40) ids.insert(std::uniform_int_distribution<std::int64_t>(2, yaoyuan::book::kMaxId - 1)(random));
+  while (ids.size() < 40)
+    ids.insert(std::uniform_int_distribution<std::int64_t>(2, yaoyuan::book::kMaxId - 1)(random));
   for (const std::int64_t id : ids) {
     wanted.push_back(entries.Next(id));
     input += wanted.back().dump() + "\n";
@@ -364,16 +428,17 @@ TEST(BookExchangeProperty, EveryExportImportsBackExactly) {
 
 // A CSV file of one entry, `field` set to `value` (quoted) over a plain one.
 std::string CsvEntry(const std::string& field, const std::string& value) {
-  const std::vector<std::string> columns = {"name", "year",  "month", "day",  "time",
-                                            "sex",  "tz",    "fold",  "zi",   "notes",
+  const std::vector<std::string> columns = {"name", "year",    "month",  "day", "time",
+                                            "sex",  "tz",      "fold",   "zi",  "notes",
                                             "tags", "created", "changed"};
-  const std::vector<std::string> plain = {"张三", "1988", "6", "15", "10", "", "", "", "", "",
-                                          "", "", ""};
+  const std::vector<std::string> plain = {"张三", "1988", "6", "15", "10", "", "",
+                                          "",     "",     "",  "",   "",   ""};
   std::string header, record;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     std::string text = columns[i] == field ? value : plain[i];
     std::string quoted = "\"";
-    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    for (const char c : text)
+      quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     header += (i > 0 ? "," : "") + columns[i];
     record += (i > 0 ? "," : "") + quoted + "\"";
   }
@@ -384,12 +449,14 @@ std::string CsvEntry(const std::string& field, const std::string& value) {
 // field, which import takes either way).
 std::string JsonExport(const yaoyuan::book::Book& book) {
   std::string text;
-  for (const yaoyuan::book::Entry& e : book.List()) text += yaoyuan::book::EntryJsonText(e) + "\n";
+  for (const yaoyuan::book::Entry& e : book.List())
+    text += yaoyuan::book::EntryJsonText(e) + "\n";
   return text;
 }
 std::string CsvExport(const yaoyuan::book::Book& book) {
   std::string text = yaoyuan::book::CsvHeader();
-  for (const yaoyuan::book::Entry& e : book.List()) text += yaoyuan::book::CsvRecord(e);
+  for (const yaoyuan::book::Entry& e : book.List())
+    text += yaoyuan::book::CsvRecord(e);
   return text;
 }
 
@@ -398,13 +465,31 @@ std::string CsvExport(const yaoyuan::book::Book& book) {
 // (The store and the forms only: the command line refuses more, the readings the chart
 // refuses, never less.)
 TEST(BookExchangeProperty, WhatImportTakesRoundTrips) {
-  const std::vector<std::string> hostile = {
-      "\x1b[2J", std::string("\0", 1), "\xFF", "\xC0\x80", "\xC2\x9B", "\xC2\x9D", "\r",
-      "\xE2\x80\xAE", "\xEF\xBB\xBF", "\"", "\\", ",", "\n", "\t", ";", " ", "",
-      "2026-01-01T00:00:00Z", "2026-02-29T00:00:00Z", std::string(101, 'x'),
-      std::string(201, 'x'), std::string(100'001, 'x'), "later"};
+  const std::vector<std::string> hostile = {"\x1b[2J",
+                                            std::string("\0", 1),
+                                            "\xFF",
+                                            "\xC0\x80",
+                                            "\xC2\x9B",
+                                            "\xC2\x9D",
+                                            "\r",
+                                            "\xE2\x80\xAE",
+                                            "\xEF\xBB\xBF",
+                                            "\"",
+                                            "\\",
+                                            ",",
+                                            "\n",
+                                            "\t",
+                                            ";",
+                                            " ",
+                                            "",
+                                            "2026-01-01T00:00:00Z",
+                                            "2026-02-29T00:00:00Z",
+                                            std::string(101, 'x'),
+                                            std::string(201, 'x'),
+                                            std::string(100'001, 'x'),
+                                            "later"};
   const std::vector<std::string> fields = {"name", "notes", "created", "changed", "tags"};
-  const std::vector<std::string> birth_fields = {"year", "month", "day", "time", "sex",
+  const std::vector<std::string> birth_fields = {"year", "month",     "day",        "time", "sex",
                                                  "tz",   "longitude", "solar_time", "fold", "zi"};
   const TempFolder folder;
   yaoyuan::book::Book book = yaoyuan::book::Book::Open(folder / "first.sqlite");
@@ -474,12 +559,16 @@ TEST(BookExchangeProperty, WhatImportTakesRoundTrips) {
 TEST(BookTerminal, ListAndShowEscapeOnATerminal) {
   const TempFolder folder;
   const std::string book = folder / "b.sqlite";
-  ASSERT_EQ(Book(book, {"add", "abc\xE2\x80\xAE" "fed", "1988", "6", "15", "10", "--note",
-                        "one\rtwo"})
+  ASSERT_EQ(Book(book, {"add",
+                        "abc\xE2\x80\xAE"
+                        "fed",
+                        "1988", "6", "15", "10", "--note", "one\rtwo"})
                 .status,
             0);
   RawSql(book, "UPDATE entry SET name = name || char(27) || ']0;owned' || char(7) || char(155)");
-  const std::string name = "abc\xE2\x80\xAE" "fed\x1b]0;owned\x07\xC2\x9B";
+  const std::string name =
+      "abc\xE2\x80\xAE"
+      "fed\x1b]0;owned\x07\xC2\x9B";
   const std::string escaped = "abc\\u202efed\\u001b]0;owned\\u0007\\u009b";
   const CliRun piped = Book(book, {"list"});
   EXPECT_EQ(piped.out, "1\t" + name + "\t1988 6 15 10\t\n");
@@ -500,6 +589,10 @@ TEST(BookTerminal, ListAndShowEscapeOnATerminal) {
   const json entry = json::parse(listed_json.out);
   EXPECT_EQ(entry["name"], name) << "the escapes are JSON's: the same value";
   EXPECT_EQ(listed_json.out.find('\x1b'), std::string::npos);
+  // What the program no longer takes is named by check, which says nothing of it raw.
+  const CliRun check = Book(book, {"check"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out, "entry 1: NAME: holds a control character\n");
 }
 
 }  // namespace
