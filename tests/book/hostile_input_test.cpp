@@ -29,7 +29,6 @@ using yaoyuan::testing::RawSql;
 using yaoyuan::testing::Shell;
 using yaoyuan::testing::ShellWord;
 using yaoyuan::testing::TempFolder;
-using yaoyuan::testing::WriteFile;
 
 TEST(BookTerminal, WhatATerminalActsOnOrHidesIsEscaped) {
   struct Case {
