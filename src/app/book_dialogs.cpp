@@ -117,6 +117,10 @@ std::string BookProblem(const std::exception& error) {
       return "磁盘已满，命盘册没有改动：" + line;
     case book::Failure::kNotFound:
       return "命盘册里没有这一条（可能已被删除）：" + line;
+    case book::Failure::kDamaged:
+      return "命盘册文件已损坏，没有改动：" + line;
+    case book::Failure::kNoFreeId:
+      return "命盘册的编号已用尽，没有添加：" + line;
     case book::Failure::kConflict:
     case book::Failure::kIo:
       break;

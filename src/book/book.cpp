@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "book/book.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "book/sqlite_library.hpp"
@@ -60,36 +63,52 @@ std::string Quoted(const std::string& path) {
   return "\"" + path + "\"";
 }
 
+// How many changes of the book this thread is inside (a write transaction, the switch to
+// WAL): a failure of SQLite there is a failure to write, anywhere else one to read.
+thread_local int changes_under_way = 0;
+
+class Changing {
+ public:
+  Changing() { ++changes_under_way; }
+  Changing(const Changing&) = delete;
+  Changing& operator=(const Changing&) = delete;
+  ~Changing() { --changes_under_way; }
+};
+
 // A failure of SQLite as a BookError that says what it means for the book.
 BookError SqliteFailure(sqlite3* db, int rc, const std::string& path) {
   const int primary = rc & 0xFF;
+  const bool writing = changes_under_way > 0;
   const std::string book = "the book " + Quoted(path);
+  const std::string cannot = (writing ? "cannot write " : "cannot read ") + book;
   switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       return BookError(Failure::kBusy,
                        "the book is busy, try again: another program is changing " + Quoted(path));
     case SQLITE_FULL:
-      return BookError(Failure::kFull, "cannot write " + book + ": the disk is full");
+      return BookError(Failure::kFull, cannot + ": the disk is full");
     case SQLITE_READONLY:
-      return BookError(Failure::kReadOnly, "cannot write " + book + ": it is read-only");
+      return BookError(Failure::kReadOnly,
+                       writing ? cannot + ": it is read-only"
+                               : cannot + ": SQLite cannot make its files beside it");
     case SQLITE_PERM:
-      return BookError(Failure::kReadOnly, "cannot write " + book + ": permission denied");
+      return BookError(Failure::kReadOnly, cannot + ": permission denied");
     case SQLITE_NOTADB:
       return BookError(Failure::kBadFile,
                        Quoted(path) + " is not a chart book (not a SQLite database)");
     case SQLITE_CORRUPT:
-      return BookError(Failure::kIo, book + " is damaged (" + Sqlite().errstr(rc) + ")");
+      return BookError(Failure::kDamaged, (writing ? "cannot change " + book + ": it" : book) +
+                                              " is damaged (" + Sqlite().errstr(rc) + ")");
     default:
       break;
   }
   const int system = db != nullptr ? Sqlite().system_errno(db) : 0;
   if (primary == SQLITE_IOERR && system == ENOSPC) {
-    return BookError(Failure::kFull, "cannot write " + book + ": the disk is full");
+    return BookError(Failure::kFull, cannot + ": the disk is full");
   }
   if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && system == EROFS) {
-    return BookError(Failure::kReadOnly,
-                     "cannot write " + book + ": it is on a read-only file system");
+    return BookError(Failure::kReadOnly, cannot + ": it is on a read-only file system");
   }
   if ((primary == SQLITE_CANTOPEN) && (system == EACCES || system == EPERM)) {
     return BookError(Failure::kReadOnly, "cannot open " + book + ": permission denied");
@@ -99,7 +118,7 @@ BookError SqliteFailure(sqlite3* db, int rc, const std::string& path) {
     why += std::string(" (") + std::strerror(system) + ")";
   }
   if (primary == SQLITE_IOERR) {
-    const bool reading = rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ;
+    const bool reading = !writing || rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ;
     return BookError(Failure::kIo,
                      (reading ? "cannot read " : "cannot write ") + book + ": " + why);
   }
@@ -178,11 +197,6 @@ void Execute(sqlite3* db, std::string_view sql, const std::string& path) {
   if (rc != SQLITE_OK) throw SqliteFailure(db, rc, path);
 }
 
-std::int64_t IntPragma(sqlite3* db, std::string_view pragma, const std::string& path) {
-  Statement statement(db, pragma, path);
-  return statement.Step() ? statement.Int(0) : 0;
-}
-
 // A write transaction: it takes the write lock at once (waiting up to the busy timeout), and
 // rolls back unless committed.
 class Transaction {
@@ -198,6 +212,7 @@ class Transaction {
   void Commit() { Execute(db_, "COMMIT", path_); }
 
  private:
+  Changing changing_;
   sqlite3* db_;
   const std::string& path_;
 };
@@ -249,17 +264,27 @@ bool CheckExistingFile(const std::string& path) {
   return true;
 }
 
+struct BookState {
+  std::int64_t application, version, objects;
+};
+
+// The identity, version and contents of the file, read in one statement and so in one read
+// transaction: read one by one, they could straddle another writer's creation of the book and
+// look like no chart book at all.
+BookState ReadState(sqlite3* db, const std::string& path) {
+  Statement read(db,
+                 "SELECT (SELECT application_id FROM pragma_application_id), (SELECT user_version "
+                 "FROM pragma_user_version), (SELECT count(*) FROM sqlite_master)",
+                 path);
+  read.Step();
+  return {read.Int(0), read.Int(1), read.Int(2)};
+}
+
 // Brings the book to the current schema inside one write transaction, or refuses it.
 // Returns the schema version of the file as found.
 int MigrateBook(sqlite3* db, const std::string& path, bool writable) {
-  const auto state = [&]() {
-    struct {
-      std::int64_t application, version, objects;
-    } s{IntPragma(db, "PRAGMA application_id", path), IntPragma(db, "PRAGMA user_version", path),
-        IntPragma(db, "SELECT count(*) FROM sqlite_master", path)};
-    return s;
-  };
-  const auto refuse_foreign = [&](const auto& s) {
+  const auto state = [&]() { return ReadState(db, path); };
+  const auto refuse_foreign = [&](const BookState& s) {
     if (static_cast<std::uint32_t>(s.application) != kApplicationId &&
         !(s.application == 0 && s.version == 0 && s.objects == 0)) {
       throw BookError(Failure::kBadFile,
@@ -270,14 +295,16 @@ int MigrateBook(sqlite3* db, const std::string& path, bool writable) {
   refuse_foreign(found);
   // WAL mode lasts in the file; it is set once the file is known to be a chart book.
   if (writable && found.version <= SchemaVersion()) {
+    const Changing changing;
     Statement journal(db, "PRAGMA journal_mode = WAL", path);
     journal.Step();
   }
   if (found.version >= SchemaVersion()) return static_cast<int>(found.version);
   if (!writable) {
     throw BookError(Failure::kReadOnly,
-                    "cannot open the book " + Quoted(path) +
-                        ": it needs bringing up to date, and it cannot be written");
+                    "cannot read the book " + Quoted(path) + ": its schema (version " +
+                        std::to_string(found.version) +
+                        ") must first be brought up to date where the book can be changed");
   }
   Transaction transaction(db, path);
   found = state();  // another program may have done it meanwhile
@@ -291,12 +318,84 @@ int MigrateBook(sqlite3* db, const std::string& path, bool writable) {
   return static_cast<int>(found.version);
 }
 
-struct Closer {
-  sqlite3* db;
-  ~Closer() {
-    if (db != nullptr) Sqlite().close_v2(db);
+// A book being created or brought up to date by another writer is busy: the creation is
+// waited for, up to the busy timeout, as SQLite waits for a writer.
+int MigrateWaiting(sqlite3* db, const std::string& path, bool writable,
+                   std::chrono::milliseconds busy_timeout) {
+  const auto give_up = std::chrono::steady_clock::now() + busy_timeout;
+  while (true) {
+    try {
+      return MigrateBook(db, path, writable);
+    } catch (const BookError& e) {
+      if (e.failure != Failure::kBusy || std::chrono::steady_clock::now() >= give_up) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+struct CloseConnection {
+  void operator()(sqlite3* db) const { Sqlite().close_v2(db); }
 };
+using Connection = std::unique_ptr<sqlite3, CloseConnection>;
+
+// `name` is the path, or a URI with SQLITE_OPEN_URI among the flags.
+Connection Connect(const std::string& name, int flags, std::chrono::milliseconds busy_timeout,
+                   const std::string& path) {
+  sqlite3* db = nullptr;
+  const int rc = Sqlite().open_v2(name.c_str(), &db, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+  Connection connection(db);
+  if (rc != SQLITE_OK) throw SqliteFailure(db, rc, path);
+  Sqlite().busy_timeout(db, static_cast<int>(busy_timeout.count()));
+  Sqlite().extended_result_codes(db, 1);
+  Execute(db, "PRAGMA foreign_keys = ON", path);
+  return connection;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Why this process cannot change the book in place (SQLite keeps its -wal and -shm files
+// beside it), or "" when it can.
+std::string WhyNotWritable(const std::string& path) {
+  const auto why = [](const std::string& what) {
+    return errno == EROFS ? std::string("it is on a read-only file system") : what + " read-only";
+  };
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return why("the file is");
+  if (faccessat(AT_FDCWD, FolderOf(path).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return why("its folder is");
+  }
+  return "";
+}
+
+// The file beside the book that holds changes not yet in it (a WAL or a rollback journal
+// left by a writer that is still at work or was stopped), or "" when the book was closed
+// cleanly and the file alone is the whole book.
+std::string PendingChanges(const std::string& path) {
+  for (const char* suffix : {"-wal", "-journal"}) {
+    struct stat info {};
+    if (stat((path + suffix).c_str(), &info) == 0 && info.st_size > 0) return path + suffix;
+  }
+  return "";
+}
+
+// The book as an immutable file: SQLite reads it without locks, a -wal or a -shm file.
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      constexpr char kHex[] = "0123456789abcdef";
+      uri += '%';
+      uri += kHex[static_cast<unsigned char>(c) >> 4];
+      uri += kHex[c & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
 
 constexpr std::string_view kEntryColumns =
     "id, name, lunar, year, month, day, leap, time, sex, tz, longitude, solar_time, fold, zi, "
@@ -388,7 +487,9 @@ Book::Book(Book&& other) noexcept
     : path_(std::move(other.path_)),
       db_(std::exchange(other.db_, nullptr)),
       read_only_(other.read_only_),
-      file_version_(other.file_version_) {}
+      file_version_(other.file_version_),
+      read_only_failure_(other.read_only_failure_),
+      why_read_only_(std::move(other.why_read_only_)) {}
 
 Book& Book::operator=(Book&& other) noexcept {
   if (this != &other) {
@@ -397,6 +498,8 @@ Book& Book::operator=(Book&& other) noexcept {
     db_ = std::exchange(other.db_, nullptr);
     read_only_ = other.read_only_;
     file_version_ = other.file_version_;
+    read_only_failure_ = other.read_only_failure_;
+    why_read_only_ = std::move(other.why_read_only_);
   }
   return *this;
 }
@@ -411,38 +514,118 @@ Book Book::Open(const std::string& path, Access access, std::chrono::millisecond
   if (!exists && access == Access::kReadOnly) {
     throw BookError(Failure::kNotFound, "the book " + Quoted(path) + " does not exist");
   }
-  const int flags = SQLITE_OPEN_EXRESCODE |
-                    (access == Access::kReadOnly ? SQLITE_OPEN_READONLY
-                                                 : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  Closer closer{nullptr};
-  const int rc = Sqlite().open_v2(path.c_str(), &closer.db, flags, nullptr);
-  if (rc != SQLITE_OK) throw SqliteFailure(closer.db, rc, path);
-  sqlite3* db = closer.db;
-  Sqlite().busy_timeout(db, static_cast<int>(busy_timeout.count()));
-  Sqlite().extended_result_codes(db, 1);
-  Execute(db, "PRAGMA foreign_keys = ON", path);
-  // The file may be read-only even when asked read-write (SQLite then opens it read-only).
-  const bool writable = access == Access::kReadWrite && Sqlite().db_readonly(db, "main") == 0;
-  const int file_version = MigrateBook(db, path, writable);
-  if (file_version > SchemaVersion() && access == Access::kReadWrite) {
-    throw BookError(Failure::kNewerSchema,
-                    "the book " + Quoted(path) + " has schema version " +
-                        std::to_string(file_version) + ", newer than the " +
-                        std::to_string(SchemaVersion()) +
-                        " this program knows: it can only be read (give --read-only)");
+  const auto refuse_newer = [&](int file_version) {
+    if (file_version > SchemaVersion() && access == Access::kReadWrite) {
+      throw BookError(Failure::kNewerSchema,
+                      "the book " + Quoted(path) + " has schema version " +
+                          std::to_string(file_version) + ", newer than the " +
+                          std::to_string(SchemaVersion()) +
+                          " this program knows: it can only be read (give --read-only)");
+    }
+  };
+  if (access == Access::kReadOnly) {
+    Book book = OpenReadOnly(path, busy_timeout);
+    return book;
   }
-  Book book(path, std::exchange(closer.db, nullptr), !writable, file_version);
+  const std::string not_writable = exists ? WhyNotWritable(path) : "";
+  std::optional<BookError> first_read;
+  if (not_writable.empty()) {
+    Connection db = Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busy_timeout, path);
+    // SQLite opens a file it finds read-only read-only, even when asked read-write.
+    if (Sqlite().db_readonly(db.get(), "main") == 0) {
+      try {
+        const int file_version = MigrateWaiting(db.get(), path, true, busy_timeout);
+        refuse_newer(file_version);
+        return Book(path, db.release(), false, file_version);
+      } catch (const BookError& e) {
+        // A book that can be read but not even given its shared-memory file (a full disk)
+        // is still read; a change is refused with this.
+        const bool reading_failed = e.failure == Failure::kFull ||
+                                    e.failure == Failure::kReadOnly || e.failure == Failure::kIo;
+        if (!exists || !reading_failed) throw;
+        first_read = e;
+      }
+    }
+  }
+  Book book = OpenReadOnly(path, busy_timeout);
+  refuse_newer(book.file_version_);
+  if (first_read) {
+    book.read_only_failure_ = first_read->failure;
+    // The reason the read gave, after the "cannot read the book …: " it begins with.
+    const std::string read = first_read->what();
+    const std::string head = "cannot read the book " + Quoted(path) + ": ";
+    book.why_read_only_ = read.starts_with(head) ? read.substr(head.size()) : read;
+  } else {
+    book.why_read_only_ = not_writable.empty() ? "the file is read-only" : not_writable;
+  }
   return book;
+}
+
+// A read needs nothing written: when SQLite cannot open the book read-only as it is (no
+// shared-memory file can be made beside it: a folder that cannot be written, a read-only
+// file system, a full disk), a book closed cleanly is read as an immutable file.
+Book Book::OpenReadOnly(const std::string& path, std::chrono::milliseconds busy_timeout) {
+  Connection db = Connect(path, SQLITE_OPEN_READONLY, busy_timeout, path);
+  int file_version = 0;
+  try {
+    file_version = MigrateWaiting(db.get(), path, false, busy_timeout);
+  } catch (const BookError& e) {
+    if (e.failure != Failure::kFull && e.failure != Failure::kReadOnly &&
+        e.failure != Failure::kIo) {
+      throw;
+    }
+    if (const std::string pending = PendingChanges(path); !pending.empty()) {
+      // Read without them, the book would silently lack its last changes.
+      const std::string why = e.what();
+      const std::size_t colon = why.find("\": ");
+      throw BookError(e.failure, "cannot read the book " + Quoted(path) +
+                                     ": it was not closed cleanly (" + Quoted(pending) +
+                                     " holds changes not yet in it), and SQLite cannot open it "
+                                     "here (" +
+                                     (colon == std::string::npos ? why : why.substr(colon + 3)) +
+                                     ")");
+    }
+    db = Connect(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, busy_timeout, path);
+    file_version = MigrateWaiting(db.get(), path, false, busy_timeout);
+  }
+  return Book(path, db.release(), true, file_version);
 }
 
 void Book::RequireWritable() const {
   if (read_only_) {
-    throw BookError(Failure::kReadOnly,
-                    "cannot write the book " + Quoted(path_) + ": it is open read-only");
+    throw BookError(read_only_failure_,
+                    "cannot write the book " + Quoted(path_) + ": " + why_read_only_);
   }
 }
 
+void Book::RequireSound() const {
+  Statement check(db_, "PRAGMA quick_check(1)", path_);
+  if (!check.Step()) return;
+  std::string problem = check.Text(0);
+  if (problem == "ok") return;
+  // The first problem named, without the heading that says which database it is in.
+  if (problem.starts_with("*** ")) problem.erase(0, problem.find('\n') + 1);
+  problem = problem.substr(0, problem.find('\n'));
+  throw BookError(Failure::kDamaged,
+                  "cannot change the book " + Quoted(path_) + ": it is damaged (" + problem + ")");
+}
+
 std::int64_t Book::Insert(const Entry& e, bool keep_id, const std::string& now) {
+  if (!keep_id || e.id == 0) {
+    // AUTOINCREMENT gives one past the highest ID ever given.
+    Statement next(db_,
+                   "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'entry'), "
+                   "0), coalesce((SELECT max(id) FROM entry), 0))",
+                   path_);
+    next.Step();
+    if (next.Int(0) >= kMaxId) {
+      throw BookError(Failure::kNoFreeId,
+                      "cannot add to the book " + Quoted(path_) + ": every ID up to " +
+                          std::to_string(kMaxId) +
+                          " has been given (an export imported with --new-ids into a new book "
+                          "numbers the entries again)");
+    }
+  }
   Statement insert(db_,
                    "INSERT INTO entry (id, name, lunar, year, month, day, leap, time, sex, tz, "
                    "longitude, solar_time, fold, zi, notes, created, changed) VALUES "
@@ -466,6 +649,7 @@ std::int64_t Book::Insert(const Entry& e, bool keep_id, const std::string& now) 
 std::int64_t Book::Add(const Entry& entry) {
   RequireWritable();
   Transaction transaction(db_, path_);
+  RequireSound();
   Entry fresh = entry;
   fresh.created.clear();
   fresh.changed.clear();
@@ -477,12 +661,19 @@ std::int64_t Book::Add(const Entry& entry) {
 std::vector<std::int64_t> Book::Import(const std::vector<Entry>& entries, bool keep_ids) {
   RequireWritable();
   Transaction transaction(db_, path_);
+  RequireSound();
   const std::string now = NowUtc();
   std::vector<std::int64_t> ids;
   ids.reserve(entries.size());
   Statement exists(db_, "SELECT 1 FROM entry WHERE id = ?1", path_);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
+    if (keep_ids && e.id > kMaxId) {
+      BookError error(Failure::kConflict, "ID " + std::to_string(e.id) + " is above the " +
+                                              std::to_string(kMaxId) + " a book's IDs reach");
+      error.row = i + 1;
+      throw error;
+    }
     if (keep_ids && e.id != 0) {
       exists.Bind(1, e.id);
       const bool taken = exists.Step();
@@ -560,6 +751,7 @@ std::vector<Entry> Book::FindByName(const std::string& name) const {
 void Book::Update(const Entry& e) {
   RequireWritable();
   Transaction transaction(db_, path_);
+  RequireSound();
   Statement update(db_,
                    "UPDATE entry SET name = ?2, lunar = ?3, year = ?4, month = ?5, day = ?6, "
                    "leap = ?7, time = ?8, sex = ?9, tz = ?10, longitude = ?11, solar_time = ?12, "
@@ -586,6 +778,7 @@ void Book::Update(const Entry& e) {
 void Book::Remove(std::int64_t id) {
   RequireWritable();
   Transaction transaction(db_, path_);
+  RequireSound();
   Statement remove(db_, "DELETE FROM entry WHERE id = ?1", path_);
   remove.Bind(1, id);
   remove.Step();

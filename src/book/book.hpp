@@ -8,7 +8,13 @@
 // unchanged. The file carries this program's application id and a schema version: an older
 // book is brought forward at open, a newer one is refused for writing (and may be opened
 // read-only), and a file that is not a SQLite database or belongs to another program is
-// refused without being written to.
+// refused without being written to. A change is refused, the book untouched, when SQLite's
+// quick check finds its pages damaged.
+//
+// Reading needs nothing written: a book that cannot be written (a read-only file, a folder
+// that cannot be written, a read-only file system, a full disk) is opened read-only, and when
+// not even SQLite's shared-memory file can be made there, a book that was closed cleanly (no
+// -wal or -journal file left with changes in it) is read as an immutable file.
 #pragma once
 
 #include <chrono>
@@ -36,6 +42,8 @@ enum class Failure {
   kBusy,         // another program held the book longer than the busy timeout
   kReadOnly,     // the file (or its folder) cannot be written
   kFull,         // the disk is full
+  kDamaged,      // SQLite finds the pages of the file damaged
+  kNoFreeId,     // every ID up to kMaxId is used or was used
   kNotFound,     // no entry of that ID
   kConflict,     // an imported ID already in the book
   kIo,           // any other failure of the database
@@ -72,10 +80,14 @@ class Book {
 
   const std::string& Path() const { return path_; }
   bool ReadOnly() const { return read_only_; }
+  // Throws, for a book open read-only, why it cannot be written (Failure::kReadOnly, or
+  // kFull when the disk is full).
+  void RequireWritable() const;
   // The schema version of the file (newer than SchemaVersion() only when opened read-only).
   int FileSchemaVersion() const { return file_version_; }
 
-  // Adds an entry (its id, created and changed are ignored) and returns its new ID.
+  // Adds an entry (its id, created and changed are ignored) and returns its new ID: one past
+  // the highest ever given, never above kMaxId (Failure::kNoFreeId).
   std::int64_t Add(const Entry& entry);
   // Entries in ID order.
   std::vector<Entry> List(const ListFilter& filter = {}) const;
@@ -87,7 +99,8 @@ class Book {
   void Remove(std::int64_t id);
   // Adds all the entries in one transaction, or none. With keep_ids, an entry's id (when
   // not 0) is kept, and one already in the book is Failure::kConflict; otherwise every entry
-  // gets a new ID. Created and changed times are kept when given. Returns the IDs.
+  // gets a new ID. An id above kMaxId is Failure::kConflict. Created and changed times are
+  // kept when given. Returns the IDs.
   std::vector<std::int64_t> Import(const std::vector<Entry>& entries, bool keep_ids);
   // SQLite's integrity and foreign-key checks: an empty list when the file is sound.
   std::vector<std::string> IntegrityProblems() const;
@@ -97,13 +110,18 @@ class Book {
 
  private:
   Book(std::string path, sqlite3* db, bool read_only, int file_version);
+  static Book OpenReadOnly(const std::string& path, std::chrono::milliseconds busy_timeout);
   std::int64_t Insert(const Entry& entry, bool keep_id, const std::string& now);
-  void RequireWritable() const;
+  // Throws Failure::kDamaged when SQLite's quick check finds the book damaged.
+  void RequireSound() const;
 
   std::string path_;
   sqlite3* db_ = nullptr;
   bool read_only_ = false;
   int file_version_ = 0;
+  // Why a read-only book cannot be written.
+  Failure read_only_failure_ = Failure::kReadOnly;
+  std::string why_read_only_ = "it is open read-only";
 };
 
 // $XDG_DATA_HOME/yaoyuan/charts.sqlite, or ~/.local/share/yaoyuan/charts.sqlite when

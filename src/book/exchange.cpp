@@ -62,7 +62,8 @@ std::string CsvField(std::string_view text) {
   return out;
 }
 
-// Checks what the chart does not: the texts' limits and form, and a time of digits.
+// Checks what the chart does not: the texts' limits and form, and the times of creation and
+// change.
 void CheckEntry(const Entry& e) {
   for (const std::string& why : {CheckName(e.name), CheckNotes(e.notes)}) {
     if (!why.empty()) throw std::invalid_argument(why);
@@ -75,13 +76,14 @@ void CheckEntry(const Entry& e) {
                                 " tags an entry may have");
   }
   const Reading& b = e.birth;
-  for (const std::string* text : {&b.year, &b.month, &b.day, &b.time, &b.sex}) {
-    if (!IsUtf8(*text)) throw std::invalid_argument("the birth reading is not UTF-8 text");
+  if (const std::string why = CheckReadingTexts(b); !why.empty()) {
+    throw std::invalid_argument(why);
   }
-  for (const OptionalField& field : kOptionalFields) {
-    const auto& value = b.*field.member;
-    if (value && !IsUtf8(*value)) {
-      throw std::invalid_argument(std::string(field.name) + ": not UTF-8 text");
+  // Times as the book writes them, or none (the time of the import is taken).
+  for (const auto& [field, time] : {std::pair{"created", &e.created}, {"changed", &e.changed}}) {
+    if (time->empty()) continue;
+    if (const std::string why = CheckTime(field, *time); !why.empty()) {
+      throw std::invalid_argument(why);
     }
   }
   if (b.leap && !b.lunar) {
@@ -93,7 +95,7 @@ std::int64_t ParseId(std::string_view text) {
   std::int64_t id = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
   if (error != std::errc() || end != text.data() + text.size() || id < 1 || text.front() == '0') {
-    throw std::invalid_argument("id: expected a positive integer, got \"" + std::string(text) +
+    throw std::invalid_argument("id: expected a positive integer, got \"" + TerminalText(text) +
                                 "\"");
   }
   return id;
@@ -164,11 +166,15 @@ Entry EntryFromJson(const ordered_json& object) {
           bool known = false;
           for (const OptionalField& optional : kOptionalFields) {
             if (field == optional.name) {
-              b.*optional.member = TextOf(item, field);
+              // An empty value is no value, as on the command line and in CSV.
+              if (std::string text = TextOf(item, field); !text.empty()) {
+                b.*optional.member = std::move(text);
+              }
               known = true;
             }
           }
-          if (!known) throw std::invalid_argument("birth: unknown field \"" + field + "\"");
+          if (!known)
+            throw std::invalid_argument("birth: unknown field \"" + TerminalText(field) + "\"");
         }
       }
       for (auto [present, field] : {std::pair{has_year, "year"}, std::pair{has_month, "month"},
@@ -176,7 +182,7 @@ Entry EntryFromJson(const ordered_json& object) {
         if (!present) throw std::invalid_argument(std::string("birth: no \"") + field + "\"");
       }
     } else {
-      throw std::invalid_argument("unknown field \"" + key + "\"");
+      throw std::invalid_argument("unknown field \"" + TerminalText(key) + "\"");
     }
   }
   if (!has_name) throw std::invalid_argument("no \"name\"");
@@ -248,7 +254,8 @@ std::vector<CsvRecordText> SplitCsv(std::string_view text) {
 bool CsvFlag(const std::string& text, std::string_view name) {
   if (text.empty() || text == "0") return false;
   if (text == "1") return true;
-  throw std::invalid_argument(std::string(name) + ": expected 1 or 0, got \"" + text + "\"");
+  throw std::invalid_argument(std::string(name) + ": expected 1 or 0, got \"" + TerminalText(text) +
+                              "\"");
 }
 
 // Appends a JSON string as nlohmann::json writes it: quotes, backslashes and control
@@ -454,6 +461,8 @@ std::vector<ImportRow> ParseJsonLines(std::string_view text) {
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+    // JSON text is UTF-8; said so, rather than that the line is no JSON.
+    if (!IsUtf8(line)) throw ImportError(row, "not UTF-8 text");
     const ordered_json object = ordered_json::parse(line, nullptr, false);
     if (object.is_discarded()) throw ImportError(row, "not a JSON object");
     try {
@@ -479,7 +488,8 @@ std::vector<ImportRow> ParseCsv(std::string_view text) {
     while (c < kCsvColumns.size() && kCsvColumns[c] != header.fields[k])
       ++c;
     if (c == kCsvColumns.size()) {
-      throw ImportError(1, "unknown column \"" + header.fields[k] + "\" in the header");
+      throw ImportError(1,
+                        "unknown column \"" + TerminalText(header.fields[k]) + "\" in the header");
     }
     if (index[c] >= 0) throw ImportError(1, "column \"" + header.fields[k] + "\" twice");
     index[c] = static_cast<int>(k);

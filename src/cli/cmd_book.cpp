@@ -21,6 +21,7 @@
 #include <cstring>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -54,7 +55,8 @@ struct BookArgs {
 };
 
 // A failure of the book: bad input (a foreign file, a newer schema, no such entry) exits with
-// 2 like any bad input; a failure of the machine (busy, disk full, read-only file) with 1.
+// 2 like any bad input; a failure of the machine or of the book's file (busy, disk full,
+// read-only storage, damaged pages, no ID left) with 1, as BookExitStatus() tells the user.
 [[noreturn]] void Report(const BookError& error) {
   switch (error.failure) {
     case Failure::kBadFile:
@@ -66,6 +68,20 @@ struct BookArgs {
       std::cerr << "yaoyuan-cli: " << error.what() << '\n';
       throw ExitStatus{1};
   }
+}
+
+// Past this an import is refused while it is read, so that an endless stream (a device, a
+// pipe) ends with a message rather than with the memory exhausted. Ten thousand entries of
+// full notes fill a tenth of it.
+constexpr std::size_t kMaxImportBytes = std::size_t{64} << 20;
+constexpr std::string_view kMaxImportText = "64 MiB";
+
+std::string BookExitStatus() {
+  return "The book's own refusals: 1 for a book that is busy, cannot be written (read-only "
+         "storage or a full disk), is damaged or has no ID left to give; 2 for a file that is "
+         "not a chart book, a book of a newer yaoyuan to be changed, no such entry, or an "
+         "import file with a bad row or of more than " +
+         std::string(kMaxImportText) + ".";
 }
 
 std::string BookPath(const BookArgs& args) {
@@ -111,10 +127,7 @@ Book OpenForWriting(const BookArgs& args, std::string_view command) {
   try {
     if (args.file.empty()) MakeFolders(path);
     Book opened = Book::Open(path, book::Access::kReadWrite);
-    if (opened.ReadOnly()) {
-      throw BookError(Failure::kReadOnly,
-                      "cannot write the book \"" + path + "\": the file is read-only");
-    }
+    opened.RequireWritable();
     return opened;
   } catch (const BookError& e) {
     Report(e);
@@ -133,6 +146,14 @@ std::optional<Book> OpenForReading(const BookArgs& args) {
 }
 
 using book::EntryLine;
+
+// What goes to standard output, with what a terminal would act on or hide escaped when it is
+// one (a shared book must not drive the reader's terminal); to a pipe or a file, as it is.
+// Escapes are also JSON's, so a JSON text stays the same JSON.
+std::string Shown(std::string text) {
+  static const bool terminal = isatty(STDOUT_FILENO) == 1;
+  return terminal ? book::TerminalText(text) : text;
+}
 
 std::string Dump(const nlohmann::ordered_json& json) {
   return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -155,7 +176,8 @@ std::string AsAsked(std::string text, const SharedOptions& shared) {
 }
 
 void CheckTexts(const Entry& e) {
-  for (const std::string& why : {book::CheckName(e.name), book::CheckNotes(e.notes)}) {
+  for (const std::string& why :
+       {book::CheckName(e.name), book::CheckNotes(e.notes), book::CheckReadingTexts(e.birth)}) {
     if (!why.empty()) throw UsageError(why);
   }
   if (e.tags.size() > book::kMaxTags) {
@@ -168,7 +190,8 @@ void CheckTexts(const Entry& e) {
 }
 
 std::int64_t ParseId(const std::string& text) {
-  return ParseInt("ID", text, 1, 2'000'000'000);
+  static_assert(book::kMaxId <= std::numeric_limits<int>::max());
+  return ParseInt("ID", text, 1, static_cast<int>(book::kMaxId));
 }
 
 // The entry an ID or a name names: digits are an ID when an entry has it, else a name; a
@@ -177,7 +200,8 @@ Entry Resolve(const std::optional<Book>& opened, const std::string& key) {
   const bool digits = !key.empty() && key.find_first_not_of("0123456789") == std::string::npos;
   if (opened) {
     try {
-      if (digits && key.size() < 10) {
+      // Ten digits reach kMaxId; more are a name.
+      if (digits && key.size() <= 10 && std::stoll(key) <= book::kMaxId) {
         if (auto e = opened->Get(std::stoll(key))) return *e;
       }
       const std::vector<Entry> named = opened->FindByName(key);
@@ -245,8 +269,8 @@ void RunAdd(const BookArgs& book_args, const AddArgs& args) {
   try {
     e.id = opened.Add(e);
     const Entry stored = *opened.Get(e.id);
-    std::cout << (args.json ? AsAsked(EntryDocument(stored) + "\n", args.shared)
-                            : EntryLine(stored));
+    std::cout << Shown(args.json ? AsAsked(EntryDocument(stored) + "\n", args.shared)
+                                 : EntryLine(stored));
   } catch (const BookError& error) {
     Report(error);
   }
@@ -294,7 +318,7 @@ void RunList(const BookArgs& book_args, const ListArgs& args) {
   } catch (const BookError& error) {
     Report(error);
   }
-  std::cout << (args.json ? AsAsked(std::move(out), args.shared) : out);
+  std::cout << Shown(args.json ? AsAsked(std::move(out), args.shared) : std::move(out));
 }
 
 void AddList(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
@@ -348,13 +372,13 @@ void RunShow(BookArgs book_args, const ShowArgs& args) {
   if (json) {
     nlohmann::ordered_json out = nlohmann::ordered_json::parse(chart);
     out["entry"] = book::EntryJson(e);
-    std::cout << AsAsked(Dump(out) + '\n', args.shared);
+    std::cout << Shown(AsAsked(Dump(out) + '\n', args.shared));
     return;
   }
   if (chart.empty()) return;  // a picture only
   std::string head = EntryLine(e);
   if (!e.notes.empty()) head += e.notes + (e.notes.back() == '\n' ? "" : "\n");
-  std::cout << head << '\n' << chart;
+  std::cout << Shown(head) << '\n' << chart;
 }
 
 void AddShow(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
@@ -422,8 +446,8 @@ void RunEdit(const BookArgs& book_args, const EditArgs& args) {
     CheckReading(e.birth, args.shared);
     opened.Update(e);
     const Entry stored = *opened.Get(id);
-    std::cout << (args.json ? AsAsked(EntryDocument(stored) + "\n", args.shared)
-                            : EntryLine(stored));
+    std::cout << Shown(args.json ? AsAsked(EntryDocument(stored) + "\n", args.shared)
+                                 : EntryLine(stored));
   } catch (const BookError& error) {
     Report(error);
   }
@@ -450,7 +474,8 @@ void AddEdit(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   AddBirthOptions(*cmd, args->birth);
   cmd->footer(
       "--tz, --fold, --longitude, --solar-time and --zi replace the entry's own; an empty value "
-      "(--tz \"\") removes it.");
+      "(--tz \"\") removes it.\n\n" +
+      book_cmd.get_footer());
   cmd->add_option("--note", args->note, "New notes (\"\" for none)")->type_name("TEXT");
   cmd->add_option("--tag", args->tags, "Add a tag (may be given again)")->type_name("TAG");
   cmd->add_option("--untag", args->untags, "Remove a tag (may be given again)")->type_name("TAG");
@@ -510,7 +535,7 @@ void RunExport(const BookArgs& book_args, const ExportArgs& args) {
   }
   if (format == "json") text = AsAsked(std::move(text), args.shared);
   if (args.file.empty() || args.file == "-") {
-    std::cout << text;
+    std::cout << Shown(std::move(text));
   } else {
     // The book's entries are a practitioner's clients: the export is private to the user.
     WriteRegularFile("", args.file, text, 0600);
@@ -530,12 +555,9 @@ void AddExport(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   cmd->callback([book_args, args]() { RunExport(*book_args, *args); });
 }
 
-// Past this an import file is refused rather than read into memory.
-constexpr std::uintmax_t kMaxImportBytes = std::uintmax_t{1} << 30;
-
-// The whole import file. A path that names nothing, or a folder, is bad input; a file that
-// cannot be opened or read otherwise is a system failure. A FIFO or a device is read as a
-// stream, as standard input is.
+// The whole import file, at most kMaxImportBytes. A path that names nothing, or a folder, is
+// bad input; a file that cannot be opened or read otherwise is a system failure. A FIFO or a
+// device is read as a stream, as standard input is.
 std::string ReadImportFile(const std::string& path) {
   int fd = STDIN_FILENO;
   const std::string name = path == "-" ? "standard input" : QuoteArg(path);
@@ -567,7 +589,8 @@ std::string ReadImportFile(const std::string& path) {
     }
     text.append(buffer.data(), static_cast<std::size_t>(n));
     if (text.size() > kMaxImportBytes) {
-      throw UsageError("cannot read " + name + ": larger than 1 GiB");
+      throw UsageError("cannot import " + name + ": more than the " +
+                       std::string(kMaxImportText) + " an import may have; nothing was imported");
     }
   }
   return text;
@@ -622,8 +645,9 @@ void AddImport(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   auto args = std::make_shared<ImportArgs>();
   CLI::App* cmd = book_cmd.add_subcommand(
       "import",
-      "Add every entry of FILE (- for standard input), JSON or CSV as export writes them: all "
-      "or nothing, a bad row stops the import with its row number");
+      "Add every entry of FILE (- for standard input; at most " + std::string(kMaxImportText) +
+          "), JSON or CSV as export writes them: all or nothing, a bad row stops the import "
+          "with its row number");
   cmd->add_option("FILE", args->file, "The file to read")->required()->type_name("FILE");
   cmd->add_option("--format", args->format, "json or csv (by default, read from the content)")
       ->type_name("json|csv");
@@ -649,6 +673,16 @@ void RunCheck(const BookArgs& book_args, const SharedOptions& shared) {
     const std::vector<Entry> entries = opened->List();
     count = entries.size();
     for (const Entry& e : entries) {
+      // What the program no longer takes (a book written before it refused it) is named,
+      // so that the book is not taken for one its export can restore.
+      if (e.id > book::kMaxId) {
+        problems.push_back("entry " + std::to_string(e.id) + ": an ID above the " +
+                           std::to_string(book::kMaxId) + " the book's commands reach");
+      }
+      for (const std::string& why :
+           {book::CheckName(e.name), book::CheckNotes(e.notes), book::CheckReadingTexts(e.birth)}) {
+        if (!why.empty()) problems.push_back("entry " + std::to_string(e.id) + ": " + why);
+      }
       try {
         CheckReading(e.birth, shared);
       } catch (const UsageError& error) {
@@ -661,7 +695,7 @@ void RunCheck(const BookArgs& book_args, const SharedOptions& shared) {
     Report(error);
   }
   for (const std::string& problem : problems)
-    std::cout << problem << '\n';
+    std::cout << Shown(problem) << '\n';
   if (!problems.empty()) {
     std::cout.flush();
     throw ExitStatus{1};
@@ -678,6 +712,8 @@ void AddBookCommand(CLI::App& app) {
       "book", "The chart book: birth readings kept by name, their charts recomputed on demand");
   cmd->require_subcommand(1, 1);
   cmd->fallthrough();
+  // Inherited by each book command.
+  cmd->footer(app.get_footer() + "\n" + BookExitStatus());
   cmd->add_option("--book", args->file,
                   "The book's file (default $XDG_DATA_HOME/yaoyuan/charts.sqlite)")
       ->type_name("FILE");

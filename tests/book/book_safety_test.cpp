@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// No data lost: a writer killed at random moments, two writers at once, a read-only file, a
-// full disk, files that are not chart books; and where the book lives by default.
+// No data lost: a writer killed at random moments, two writers at once, writers racing to
+// create a book, a read-only file, read-only storage, a full disk, a damaged book, files that
+// are not chart books; and where the book lives by default.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -143,6 +144,35 @@ TEST(BookSafety, TwoWritersAtOnce) {
   EXPECT_EQ(Book(book, {"check"}).status, 0);
 }
 
+// Eight writers at once on a book that does not exist yet, twenty times over: each waits for
+// the one creating the book, none takes the half-made book for another program's database,
+// and the book holds every entry.
+TEST(BookSafety, WritersRacingToCreateABookAllSucceed) {
+  const TempFolder folder;
+  const std::string cli = ShellWord(YAOYUAN_CLI);
+  for (int round = 0; round < 20; ++round) {
+    const std::string book = folder / ("b" + std::to_string(round) + ".sqlite");
+    const std::string statuses = folder / ("status" + std::to_string(round));
+    const std::string errors = folder / ("errors" + std::to_string(round));
+    const CliRun run =
+        Shell("for i in 1 2 3 4 5 6 7 8; do (" + cli + " book --book " + ShellWord(book) +
+              " add \"某$i\" 1988 6 15 10 >/dev/null 2>>" + ShellWord(errors) + "; echo $? >>" +
+              ShellWord(statuses) + ") & done; wait");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(statuses), "0\n0\n0\n0\n0\n0\n0\n0\n") << "round " << round;
+    EXPECT_EQ(ReadFile(errors), "") << "round " << round;
+    std::set<std::string> names;
+    for (const std::string& line : OutputLines(Book(book, {"list"}).out)) {
+      const std::size_t tab = line.find('\t');
+      names.insert(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
+    }
+    EXPECT_EQ(names,
+              (std::set<std::string>{"某1", "某2", "某3", "某4", "某5", "某6", "某7", "某8"}))
+        << "round " << round;
+    EXPECT_EQ(Book(book, {"check"}).status, 0) << "round " << round;
+  }
+}
+
 // A second writer waits for the first rather than failing at once.
 TEST(BookSafety, AWriterWaitsForAnother) {
   const TempFolder folder;
@@ -193,6 +223,192 @@ TEST(BookSafety, ReadOnlyFileIsReadButNotWritten) {
                               ShellWord(folder / "closed/b.sqlite") + " add x 1988 6 15 10");
   EXPECT_EQ(closed.status, 1) << closed.err;
   EXPECT_EQ(OutputLines(closed.err).size(), 1u) << closed.err;
+}
+
+// A book closed cleanly, read-only in a folder that cannot be written, read by a user who
+// cannot write either (as root: nobody): every read works and says nothing of writing, no
+// file is made beside the book, and a change is refused as read-only.
+TEST(BookSafety, BookOnReadOnlyStorageIsRead) {
+  std::string other_user;
+  if (geteuid() == 0) {
+    other_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    if (std::system((other_user + "true >/dev/null 2>&1").c_str()) != 0) {
+      GTEST_SKIP() << "cannot run a child as nobody here";
+    }
+  }
+  const TempFolder folder;
+  ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);  // nobody may pass through
+  const std::string shelf = folder / "shelf";
+  ASSERT_EQ(mkdir(shelf.c_str(), 0755), 0);
+  const std::string book = shelf + "/b.sqlite";
+  ASSERT_EQ(Book(book, {"add", "张三", "1988", "6", "15", "10", "--note", "备注"}).status, 0);
+  ASSERT_EQ(Book(book, {"add", "李四", "1990", "1", "1", "1"}).status, 0);
+  const std::string listed = Book(book, {"list"}).out;
+  const std::string exported = Book(book, {"export"}).out;
+  ASSERT_FALSE(FileExists(book + "-wal"));  // closed cleanly
+  const std::string before = ReadFile(book);
+  ASSERT_EQ(chmod(book.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(shelf.c_str(), 0555), 0);
+  struct Reopen {
+    std::string shelf;
+    ~Reopen() { chmod(shelf.c_str(), 0755); }  // so that the folder can be removed
+  } reopen{shelf};
+  const std::string cli = other_user + ShellWord(YAOYUAN_CLI) + " book --book " + ShellWord(book);
+  struct Read {
+    std::string args;
+    std::string out;  // what it prints, or "" for any output
+  };
+  for (const Read& read :
+       {Read{"--read-only list", listed}, Read{"list", listed}, Read{"export", exported},
+        Read{"--read-only export", exported}, Read{"check", ""}, Read{"--read-only check", ""},
+        Read{"show 1 --read-only", ""}, Read{"show 李四", ""}}) {
+    const CliRun run = Shell(cli + " " + read.args);
+    EXPECT_EQ(run.status, 0) << read.args << ": " << run.err;
+    EXPECT_EQ(run.err, "") << read.args;
+    if (!read.out.empty()) {
+      EXPECT_EQ(run.out, read.out) << read.args;
+    }
+  }
+  const CliRun add = Shell(cli + " add 王五 1988 6 15 10");
+  EXPECT_EQ(add.status, 1);
+  EXPECT_EQ(OutputLines(add.err).size(), 1u) << add.err;
+  EXPECT_NE(add.err.find("read-only"), std::string::npos) << add.err;
+  EXPECT_EQ(Shell(cli + " rm 1").status, 1);
+  EXPECT_EQ(ReadFile(book), before);
+  EXPECT_FALSE(FileExists(book + "-wal"));
+  EXPECT_FALSE(FileExists(book + "-shm"));
+}
+
+// A book left with committed changes in its WAL (its writer killed), in a folder that cannot
+// be written: read with them while SQLite's shared-memory file is there to read them by, and
+// refused without it, never read without them.
+TEST(BookSafety, BookNotClosedCleanlyIsNotReadWithoutItsChanges) {
+  std::string other_user;
+  if (geteuid() == 0) {
+    other_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    if (std::system((other_user + "true >/dev/null 2>&1").c_str()) != 0) {
+      GTEST_SKIP() << "cannot run a child as nobody here";
+    }
+  }
+  const TempFolder folder;
+  ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+  const std::string shelf = folder / "shelf";
+  ASSERT_EQ(mkdir(shelf.c_str(), 0755), 0);
+  const std::string book = shelf + "/b.sqlite";
+  ASSERT_EQ(Book(book, {"add", "张三", "1988", "6", "15", "10"}).status, 0);
+  // sqlite3 commits an entry and is killed before it can close (closing would move the
+  // change into the book); it says it has committed by making a file.
+  const std::string fifo = folder / "fifo", done = folder / "done";
+  const CliRun killed = Shell(
+      "mkfifo " + ShellWord(fifo) + "; sqlite3 " + ShellWord(book) + " <" + ShellWord(fifo) +
+      " & pid=$!; exec 3>" + ShellWord(fifo) +
+      "; printf \"%s\\n\" \"INSERT INTO entry (name, year, month, day, time, created, changed) "
+      "VALUES ('李四', '1990', '1', '1', '1', '2026-01-01T00:00:00Z', '2026-01-01T00:00:00Z');\" "
+      "\".system touch " +
+      ShellWord(done) + "\" >&3; while [ ! -e " + ShellWord(done) +
+      " ]; do sleep 0.02; done; kill -9 $pid; wait $pid; exec 3>&-; true");
+  ASSERT_EQ(killed.status, 0) << killed.err;
+  struct stat wal {};
+  ASSERT_EQ(stat((book + "-wal").c_str(), &wal), 0);
+  ASSERT_GT(wal.st_size, 0) << "no change left in the WAL";
+  ASSERT_EQ(chmod(book.c_str(), 0444), 0);
+  struct Reopen {
+    std::string shelf;
+    ~Reopen() { chmod(shelf.c_str(), 0755); }
+  } reopen{shelf};
+  const std::string cli = other_user + ShellWord(YAOYUAN_CLI) + " book --book " + ShellWord(book);
+  ASSERT_EQ(chmod(shelf.c_str(), 0555), 0);
+  for (const std::string args : {"--read-only list", "list"}) {
+    const CliRun run = Shell(cli + " " + args);
+    EXPECT_EQ(run.status, 0) << args << ": " << run.err;
+    EXPECT_EQ(OutputLines(run.out).size(), 2u) << args << ": " << run.out;
+  }
+  ASSERT_EQ(chmod(shelf.c_str(), 0755), 0);
+  ASSERT_EQ(unlink((book + "-shm").c_str()), 0);
+  ASSERT_EQ(chmod(shelf.c_str(), 0555), 0);
+  const CliRun run = Shell(cli + " --read-only list");
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("not closed cleanly"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("writ"), std::string::npos) << run.err;
+  EXPECT_EQ(OutputLines(run.err).size(), 1u) << run.err;
+}
+
+// With no room for even SQLite's shared-memory file (a file-size limit of 4 kB stands in for
+// a full disk), the book is still listed, exported and checked, and the message of a change
+// refused is one line.
+TEST(BookSafety, FullDiskStillReads) {
+  const TempFolder folder;
+  const std::string book = folder / "b.sqlite";
+  ASSERT_EQ(Book(book, {"add", "张三", "1988", "6", "15", "10"}).status, 0);
+  const std::string listed = Book(book, {"list"}).out;
+  const std::string exported = Book(book, {"export"}).out;
+  const std::string limited = "trap '' XFSZ; ulimit -f 8; exec " + ShellWord(YAOYUAN_CLI) +
+                              " book --book " + ShellWord(book) + " ";
+  for (const std::string args : {"list", "--read-only list", "export", "check"}) {
+    const CliRun run = Shell(limited + args);
+    EXPECT_EQ(run.status, 0) << args << ": " << run.err;
+    EXPECT_EQ(run.err, "") << args;
+    if (args.find("list") != std::string::npos) {
+      EXPECT_EQ(run.out, listed);
+    }
+    if (args == "export") {
+      EXPECT_EQ(run.out, exported);
+    }
+  }
+  const CliRun add = Shell(limited + "add 李四 1988 6 15 10");
+  EXPECT_EQ(add.status, 1);
+  EXPECT_EQ(OutputLines(add.err).size(), 1u) << add.err;
+  EXPECT_NE(add.err.find("cannot write the book"), std::string::npos) << add.err;
+  EXPECT_EQ(Book(book, {"list"}).out, listed);
+}
+
+// Bytes of an entry's record damaged on disk (its name's type says more text than the record
+// holds): reading it says "damaged", and every change is refused with that word and exit
+// status 1, the file as it was.
+TEST(BookSafety, DamagedBookTakesNoChange) {
+  const TempFolder folder;
+  const std::string book = folder / "b.sqlite";
+  for (const std::string name : {"甲", "乙", "丙"})
+    ASSERT_EQ(Book(book, {"add", name, "1988", "6", "15", "10"}).status, 0);
+  const CliRun root = Shell("sqlite3 " + ShellWord(book) +
+                            " \"SELECT rootpage FROM sqlite_master WHERE name = 'entry'\"");
+  ASSERT_EQ(root.status, 0) << root.err;
+  std::string bytes = ReadFile(book);
+  // The file format: a big-endian page size at offset 16; the entries' one leaf page holds a
+  // cell pointer per row after its 8-byte header, the first for ID 1. That row's cell is a
+  // payload length, the ID and the record's header size (a byte each here), then a serial
+  // type per column: the ID's (0, the rowid), then the name's (13 + 2 × 3 bytes: "甲").
+  const std::size_t page_size =
+      (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+  const std::size_t page = (std::stoul(root.out) - 1) * page_size;
+  ASSERT_EQ(bytes[page], 0x0D) << "a leaf page of a table";
+  const std::size_t cell = page + ((static_cast<unsigned char>(bytes[page + 8]) << 8) |
+                                   static_cast<unsigned char>(bytes[page + 9]));
+  ASSERT_EQ(bytes[cell + 1], 1) << "the row of ID 1";
+  ASSERT_EQ(bytes[cell + 4], 13 + 2 * 3) << "a name of three bytes";
+  bytes[cell + 4] = 0x7F;  // a text of 57 bytes
+  WriteFile(book, bytes);
+
+  const CliRun list = Book(book, {"list"});
+  EXPECT_EQ(list.status, 1);
+  EXPECT_NE(list.err.find("damaged"), std::string::npos) << list.err;
+  EXPECT_EQ(Book(book, {"check"}).status, 1);
+  WriteFile(folder / "in.json",
+            R"({"name":"丁","birth":{"year":"1988","month":"6","day":"15","time":"10"}})"
+            "\n");
+  for (const std::vector<std::string>& change :
+       {std::vector<std::string>{"add", "丁", "1988", "6", "15", "10"},
+        {"edit", "2", "--name", "戊"},
+        {"rm", "3"},
+        {"import", folder / "in.json"}}) {
+    const CliRun run = Book(book, change);
+    EXPECT_EQ(run.status, 1) << change[0] << ": " << run.err;
+    EXPECT_EQ(run.out, "") << change[0];
+    EXPECT_NE(run.err.find("damaged"), std::string::npos) << change[0] << ": " << run.err;
+    EXPECT_EQ(OutputLines(run.err).size(), 1u) << run.err;
+    EXPECT_EQ(ReadFile(book), bytes) << change[0] << " changed the file";
+  }
 }
 
 // The file-size limit stands in for a full disk: the change fails with one clear line, and
