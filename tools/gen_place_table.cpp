@@ -6,7 +6,9 @@
 // Usage: xz -dc data/geonames/cities500.txt.xz | gen_place_table TSCHARACTERS > places.tsv
 // Exits 1 with a message on bad data.
 //
-// The table is text in four sections (the reader is src/place/place_table.cpp):
+// The table is text in four sections (the reader is src/place/place_table.cpp), after a line
+// "@sections P K E" that gives the byte offsets of the @places, @keys and @end lines (ten
+// digits each, so that the reader finds them without reading what lies between):
 //   @fold N    Traditional character, tab, its Simplified form; sorted by the first field
 //   @places N  one line per place: GeoNames id, latitude, longitude (degrees, as published),
 //              country (ISO 3166), first-level division code, rank (0 capital, 1 seat of a
@@ -176,19 +178,27 @@ int main(int argc, char** argv) {
       "# from data/geonames/cities500.txt.xz and data/opencc/TSCharacters.txt. Do not edit:\n"
       "# run the generator (see its header for the sections).\n"
       "# Data from GeoNames (geonames.org), CC BY 4.0.\n";
+  const std::size_t sectionsAt = out.size() + std::string_view("@sections ").size();
+  out += "@sections 0000000000 0000000000 0000000000\n";
   out += "@fold " + std::to_string(foldLines.size()) + "\n";
   for (const auto& [from, to] : foldLines) out += from + "\t" + to + "\n";
+  const std::size_t placesAt = out.size();
   out += "@places " + std::to_string(places.size()) + "\n";
   std::vector<std::size_t> offsets;
   for (const std::string& p : places) {
     offsets.push_back(out.size());
     out += p;
   }
+  const std::size_t keysAt = out.size();
   out += "@keys " + std::to_string(keys.size()) + "\n";
   for (const Key& k : keys) {
     out += k.key + "\t" + std::to_string(offsets[k.place]) + "\t" + k.spelling + "\n";
   }
+  const std::size_t endAt = out.size();
   out += "@end\n";
+  char sections[34];
+  std::snprintf(sections, sizeof sections, "%010zu %010zu %010zu", placesAt, keysAt, endAt);
+  out.replace(sectionsAt, 32, sections);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return 0;
 }
