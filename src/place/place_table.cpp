@@ -65,8 +65,10 @@ Number ParseNumber(std::string_view text) {
   return value;
 }
 
-std::size_t EditDistance(const std::u32string& a, const std::u32string& b) {
-  std::vector<std::size_t> row(b.size() + 1);
+// Levenshtein distance; `row` is working space.
+std::size_t EditDistance(const std::u32string& a, const std::u32string& b,
+                         std::vector<std::size_t>& row) {
+  row.resize(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
     std::size_t diagonal = row[0];
@@ -228,6 +230,7 @@ std::vector<std::string> PlaceTable::Closest(std::string_view key) const {
     std::size_t line;
   };
   std::vector<Near> near;
+  std::vector<std::size_t> row;
   const std::string_view all(data_, keysEnd_);
   for (std::size_t at = keysBegin_; at < keysEnd_;) {
     const std::size_t end = all.find('\n', at);
@@ -242,10 +245,15 @@ std::vector<std::string> PlaceTable::Closest(std::string_view key) const {
     const std::size_t gap = candidate.size() > wanted.size() ? candidate.size() - wanted.size()
                                                              : wanted.size() - candidate.size();
     if (gap > limit) continue;
-    const std::size_t d = EditDistance(wanted, candidate);
+    const std::size_t d = EditDistance(wanted, candidate, row);
     if (d == 0 || d > limit) continue;
     near.push_back(Near{d, 4, 0, lineAt});
   }
+  // Only the nearest few hundred are ranked by place (one place has many names).
+  constexpr std::size_t kRanked = 400;
+  std::stable_sort(near.begin(), near.end(),
+                   [](const Near& a, const Near& b) { return a.distance < b.distance; });
+  if (near.size() > kRanked) near.resize(kRanked);
   std::vector<std::pair<Near, Place>> ranked;
   for (const Near& n : near) {
     const std::string_view line = all.substr(n.line, all.find('\n', n.line) - n.line);
@@ -257,11 +265,13 @@ std::vector<std::string> PlaceTable::Closest(std::string_view key) const {
            std::tie(b.first.distance, b.first.rank, a.first.population, b.first.line);
   });
   std::vector<std::string> closest;
-  std::set<std::string> seen;
+  std::set<long> seen;
   for (const auto& [n, p] : ranked) {
-    std::string shown = p.spelling + " (" + p.division + ", " + p.country + ")";
-    if (p.division == p.country) shown = p.spelling + " (" + p.country + ")";
-    if (!seen.insert(shown).second) continue;
+    if (!seen.insert(p.geonamesId).second) continue;
+    // A Latin spelling the place is found by may be a transcription ("la sa"): its name then.
+    const std::string& name = IsHanName(p.spelling) ? p.spelling : p.name;
+    std::string shown = name + " (" + p.division + ", " + p.country + ")";
+    if (p.division == p.country) shown = name + " (" + p.country + ")";
     closest.push_back(std::move(shown));
     if (closest.size() == kMaxClosest) break;
   }

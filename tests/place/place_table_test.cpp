@@ -140,7 +140,7 @@ TEST_F(PlaceTableTest, SuggestsTheClosestNamesForAnUnknownOne) {
     const char* suggestion;  // among the names offered
   };
   for (const Case& c : {Case{"Urumqui", "Ürümqi"}, Case{"乌鲁木", "乌鲁木齐"},
-                        Case{"Kashgarr", "Kashgar"}, Case{"Lhassa", "Lhasa"}}) {
+                        Case{"Kashgarr", "Kashgar"}, Case{"Lahsa", "Lhasa"}}) {
     const PlaceFound found = Table().Find(c.query);
     ASSERT_FALSE(found.place) << c.query;
     std::string offered;
