@@ -112,7 +112,8 @@ std::vector<std::string_view> Collect() {
                                 kWestLongitude,
                                 kDayTurns,
                                 kTimeZone,
-                                kEquationOfTimeWord}) {
+                                kEquationOfTimeWord,
+                                kBirthplace}) {
     words.push_back(word);
   }
   return words;
