@@ -156,7 +156,7 @@ nlohmann::ordered_json BirthJson(const ResolvedBirth& b, const std::optional<pla
                                     : fmt::format("{:04d}-{:02d}-{:02d}", m.year, m.month, m.day);
   out["local"] = fmt::format("{} {:02d}:{:02d}", localDate, m.hour, m.minute);
   out["zi"] = m.zi == ZiHour::kNextDay ? "next-day" : "same-day";
-  if (place) out["place"] = PlaceJson(*place);
+  if (place) out["place"] = BirthplaceJson(*place);
   return out;
 }
 

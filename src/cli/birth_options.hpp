@@ -70,7 +70,7 @@ std::string OptionMessage(const std::string& message);
 // "birth" of chart --json: the reading typed, the zone, the offset in force, the UTC and
 // Beijing readings, and with a longitude the mean and true solar readings and the equation of
 // time; the reading that decided day, hour and lunar date.
-// With a --place, "place" (PlaceJson) last.
+// With a --place, "place" (BirthplaceJson) last.
 nlohmann::ordered_json BirthJson(const ResolvedBirth& birth,
                                  const std::optional<place::Place>& place = std::nullopt);
 

@@ -61,5 +61,6 @@ void AddSolarCommand(CLI::App& app);
 void AddBookCommand(CLI::App& app);
 void AddSolarTimeCommand(CLI::App& app);
 void AddLimitsCommand(CLI::App& app);
+void AddPlacesCommand(CLI::App& app);
 
 }  // namespace yaoyuan::cli

@@ -54,7 +54,11 @@ std::string ShownLongitude(double longitude) {
 place::Place FindPlaceOption(std::string_view query) {
   place::PlaceFound found = ProgramPlaceTable().Find(query);
   if (found.place) return std::move(*found.place);
-  std::string message = "--place: " + found.message;
+  throw UsageError("--place: " + PlaceFailure(found));
+}
+
+std::string PlaceFailure(const place::PlaceFound& found) {
+  std::string message = found.message;
   if (!found.candidates.empty()) {
     message += "; places of that name:";
     for (std::size_t i = 0; i < found.candidates.size() && i < kShownInMessage; ++i) {
@@ -70,10 +74,10 @@ place::Place FindPlaceOption(std::string_view query) {
     }
     message += "?";
   }
-  throw UsageError(message);
+  return message;
 }
 
-nlohmann::ordered_json PlaceJson(const place::Place& p) {
+nlohmann::ordered_json BirthplaceJson(const place::Place& p) {
   nlohmann::ordered_json out;
   out["name"] = p.spelling;
   out["division"] = p.division;

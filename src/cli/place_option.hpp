@@ -23,10 +23,14 @@ const place::PlaceTable& ProgramPlaceTable();
 // candidates of an ambiguous name or the closest names of an unknown one.
 place::Place FindPlaceOption(std::string_view query);
 
+// Why a look-up found no one place, on one line: its message, then the candidates (name,
+// division, country, longitude) or the closest names.
+std::string PlaceFailure(const place::PlaceFound& found);
+
 // A place as chart --json's "birth" and `places --json` write it: the name matched, its
 // division, country, latitude, longitude, the zone of its civil records, the zone GeoNames
 // gives, its population and GeoNames id.
-nlohmann::ordered_json PlaceJson(const place::Place& place);
+nlohmann::ordered_json BirthplaceJson(const place::Place& place);
 
 // The centre text's line of a birthplace: "出生地 乌鲁木齐（新疆）", in the script given.
 std::string PlaceCaption(const place::Place& place, text::Script script);

@@ -61,7 +61,7 @@ constexpr Subcommands kSubcommands[] = {
     {"lunar", "moons", AddLunarCommands},   {"solar", "", AddSolarCommand},
     {"solartime", "", AddSolarTimeCommand}, {"pillars", "", AddPillarsCommand},
     {"chart", "", AddChartCommand},         {"book", "", AddBookCommand},
-    {"limits", "", AddLimitsCommand},
+    {"limits", "", AddLimitsCommand},       {"places", "", AddPlacesCommand},
 };
 
 // Registers the subcommands. A run that names one first needs only that one, and building
