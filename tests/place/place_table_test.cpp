@@ -183,7 +183,8 @@ TEST(PlaceTableFile, IsWhatTheGeneratorMakesOfTheGeoNamesData) {
   const std::filesystem::path out = std::filesystem::path(pattern) / "places.tsv";
   const std::string command = "xz -dc '" + (kSource / "data/geonames/cities500.txt.xz").string() +
                               "' | '" + generator.string() + "' '" +
-                              (kSource / "data/opencc/TSCharacters.txt").string() + "' > '" +
+                              (kSource / "data/opencc/TSCharacters.txt").string() + "' '" +
+                              (kSource / "data/opencc/STCharacters.txt").string() + "' > '" +
                               out.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const std::string made = ReadFile(out);
