@@ -55,7 +55,7 @@ void AddBirthOptions(CLI::App& command, BirthOptions& options) {
       ->type_name("same-day|next-day");
   command
       .add_option("--place", options.place,
-                  "The birthplace by name (乌鲁木齐, 臺北, Ürümqi, \"Springfield, US-IL\"; "
+                  "The birthplace by name (喀什, Ürümqi, Taipei, \"Springfield, US-IL\"; "
                   "`yaoyuan-cli places NAME` lists the matches): its longitude and zone stand "
                   "for --longitude and --tz unless given; a place in China takes Beijing "
                   "time, Asia/Shanghai")

@@ -63,8 +63,8 @@ void AddPlacesCommand(CLI::App& app) {
   auto args = std::make_shared<PlacesArgs>();
   CLI::App* cmd = app.add_subcommand(
       "places",
-      "The places of GeoNames' cities500 that a name finds, as --place takes it (NAME or "
-      "\"NAME, DIVISION\"), then those whose name begins with it: name, division, country, "
+      "The places of GeoNames' cities500 that a name finds, as a birth's place takes it (NAME "
+      "or \"NAME, DIVISION\"), then those whose name begins with it: name, division, country, "
       "latitude, longitude, zone, population. Data from GeoNames (geonames.org), CC BY 4.0");
   cmd->add_option("QUERY", args->query,
                   "A place name in Han characters (Simplified or Traditional) or Latin letters, "

@@ -106,7 +106,7 @@ void AddSolarTimeCommand(CLI::App& app) {
                   "The place's longitude, degrees east positive: 87.6, 87.6E, 74W, 121°28'E")
       ->type_name("L");
   cmd->add_option("--place", args->birth.place,
-                  "The place by name (乌鲁木齐, 臺北, \"Springfield, US-IL\"): its longitude and "
+                  "The place by name (喀什, Ürümqi, Taipei, \"Springfield, US-IL\"): its longitude and "
                   "zone (Beijing time in China) stand for --longitude and --tz unless given")
       ->type_name("NAME");
   cmd->add_flag("--json", args->json, "Print one JSON object");

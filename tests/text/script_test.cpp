@@ -190,6 +190,7 @@ constexpr Form kForms[] = {
     {"换日", "換日"},
     {"时区", "時區"},
     {"时差", "時差"},
+    {"出生地", "出生地"},
     // Words of the window's messages.
     {"农历", "農曆"},
     {"公历", "公曆"},
