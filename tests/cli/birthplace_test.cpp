@@ -4,6 +4,8 @@
 // help when it names no one place.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -140,6 +142,28 @@ TEST(BirthplaceOption, RefusesAnAmbiguousAnUnknownOrAHugeName) {
                                  "城关区, 甘肃"});
   ASSERT_EQ(qualified.status, 0) << qualified.err;
   EXPECT_EQ(nlohmann::json::parse(qualified.out)["birth"]["place"]["division"], "甘肃");
+}
+
+TEST(BirthplaceOption, KeepsThePlacesZoneAndLongitudeInTheBook) {
+  std::string folder = (std::filesystem::temp_directory_path() / "birthplace_XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  const std::vector<std::string> book = {"book", "--book", folder + "/b.sqlite"};
+  const auto added =
+      RunCli(Joined(book, {"add", "某", "1990", "5", "17", "10", "男", "--place", "乌鲁木齐",
+                           "--json"}));
+  ASSERT_EQ(added.status, 0) << added.err;
+  nlohmann::json birth = nlohmann::json::parse(added.out)["birth"];
+  EXPECT_EQ(birth["tz"], "Asia/Shanghai");
+  EXPECT_EQ(birth["longitude"], "87.60046");
+  // An explicit zone stays; the longitude is the new place's.
+  const auto edited = RunCli(
+      Joined(book, {"edit", "1", "--place", "Taipei", "--tz", "Asia/Shanghai", "--json"}));
+  ASSERT_EQ(edited.status, 0) << edited.err;
+  birth = nlohmann::json::parse(edited.out)["birth"];
+  EXPECT_EQ(birth["tz"], "Asia/Shanghai");
+  EXPECT_EQ(birth["longitude"], "121.53185");
+  EXPECT_EQ(RunCli(Joined(book, {"edit", "1", "--place", "Urumqui"})).status, 2);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(PlacesCommand, ListsTheMatchesForScripts) {
