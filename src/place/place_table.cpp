@@ -194,27 +194,50 @@ std::size_t PlaceTable::LowerBound(std::string_view key) const {
   return lo;
 }
 
-bool PlaceTable::InDivision(const Place& place, std::string_view qualifier) const {
-  const std::string wanted = Fold(qualifier);
+bool PlaceTable::InDivision(std::string_view country, std::string_view admin1,
+                            std::string_view wanted) const {
   if (wanted.empty()) return false;
-  std::vector<std::string_view> names = {place.division, place.country, place.admin1};
-  if (const Division* d = ChineseDivision(place.country, place.admin1)) {
-    names.insert(names.end(), {d->hans, d->hant, d->full, d->english});
+  // Codes (US-IL, IL, US) fold to lower case with a space for the hyphen, without the fold's
+  // decoding: a qualified look-up compares every place of the name.
+  const auto folded = [this](std::string_view name) {
+    const bool code = std::all_of(name.begin(), name.end(), [](char c) {
+      return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+             c == '-';
+    });
+    if (!code) return Fold(name);
+    std::string out(name);
+    for (char& c : out) c = c == '-' ? ' ' : static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return out;
+  };
+  if (folded(country) == wanted || folded(admin1) == wanted) return true;
+  if (const Division* d = ChineseDivision(country, admin1)) {
+    for (const std::string_view n : {d->hans, d->hant, d->full, d->english}) {
+      if (folded(n) == wanted) return true;
+    }
+    return false;
   }
-  return std::any_of(names.begin(), names.end(),
-                     [&](std::string_view n) { return !n.empty() && Fold(n) == wanted; });
+  return folded(DivisionName(country, admin1, false)) == wanted;
+}
+
+bool PlaceTable::PlaceInDivision(std::size_t offset, std::string_view wanted) const {
+  const std::string_view all(data_, length_);
+  const std::string_view line = all.substr(offset, all.find('\n', offset) - offset);
+  return InDivision(Field(line, 3), Field(line, 4), wanted);
 }
 
 std::vector<Place> PlaceTable::Exact(std::string_view key, std::string_view qualifier) const {
   std::vector<Place> found;
+  const std::string wanted = qualifier.empty() ? std::string() : Fold(qualifier);
+  if (!qualifier.empty() && wanted.empty()) return found;
   const std::string_view all(data_, keysEnd_);
   for (std::size_t at = LowerBound(key); at < keysEnd_;) {
     const std::size_t end = all.find('\n', at);
     const std::string_view line = all.substr(at, end - at);
     at = end + 1;
     if (Field(line, 0) != key) break;
-    Place p = PlaceAt(ParseNumber<std::size_t>(Field(line, 1)), Field(line, 2));
-    if (qualifier.empty() || InDivision(p, qualifier)) found.push_back(std::move(p));
+    const std::size_t offset = ParseNumber<std::size_t>(Field(line, 1));
+    if (!wanted.empty() && !PlaceInDivision(offset, wanted)) continue;
+    found.push_back(PlaceAt(offset, Field(line, 2)));
   }
   return found;
 }
@@ -331,6 +354,8 @@ std::vector<Place> PlaceTable::Search(std::string_view query, std::size_t limit)
   const std::string key = Fold(name);
   if (key.empty()) return {};
   std::vector<Place> found = Exact(key, qualifier);
+  const std::string wanted = qualifier.empty() ? std::string() : Fold(qualifier);
+  if (!qualifier.empty() && wanted.empty()) return {};
   std::vector<Place> longer;
   const std::string_view all(data_, keysEnd_);
   std::size_t lines = 0;
@@ -341,8 +366,9 @@ std::vector<Place> PlaceTable::Search(std::string_view query, std::size_t limit)
     const std::string_view k = Field(line, 0);
     if (k.rfind(key, 0) != 0) break;
     if (k == key) continue;
-    Place p = PlaceAt(ParseNumber<std::size_t>(Field(line, 1)), Field(line, 2));
-    if (qualifier.empty() || InDivision(p, qualifier)) longer.push_back(std::move(p));
+    const std::size_t offset = ParseNumber<std::size_t>(Field(line, 1));
+    if (!wanted.empty() && !PlaceInDivision(offset, wanted)) continue;
+    longer.push_back(PlaceAt(offset, Field(line, 2)));
   }
   std::stable_sort(longer.begin(), longer.end(), ByRank);
   found.insert(found.end(), std::make_move_iterator(longer.begin()),

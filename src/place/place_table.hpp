@@ -84,7 +84,10 @@ class PlaceTable {
   std::size_t LowerBound(std::string_view key) const;
   std::vector<Place> Exact(std::string_view key, std::string_view qualifier) const;
   std::vector<std::string> Closest(std::string_view key) const;
-  bool InDivision(const Place& place, std::string_view qualifier) const;
+  // Whether a place of that country and admin1 code lies in the division named, folded.
+  bool InDivision(std::string_view country, std::string_view admin1,
+                  std::string_view wanted) const;
+  bool PlaceInDivision(std::size_t offset, std::string_view wanted) const;
 
   const char* data_ = nullptr;
   std::size_t length_ = 0;
