@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, 15> kOtherWords = {
 constexpr std::string_view kWindowWords[] = {
     // Menu entries and dialogs.
     "保存图片", "打印", "农历输入", "闰月", "农历年", "农历月", "农历日", "图片", "矢量图", "文档",
-    "无法保存", "无法打印",
+    "无法保存", "无法打印", "关于",
     // The lunar dialog's reasons.
     "农历月份", "须为", "初一至三十", "没有闰", "只有二十九天", "没有三十日", "算不出", "公历日期",
     "离今天太远", "超出公历",
