@@ -43,7 +43,7 @@ std::string ChineseEquationOfTime(double seconds) {
 void RunSolarTime(const SolarTimeArgs& args) {
   const BirthInput input = ParseBirthInput(args.year, args.month, args.day, args.hour);
   if (args.birth.longitude.empty() && args.birth.place.empty()) {
-    throw UsageError("--longitude is required (or --place NAME)");
+    throw UsageError("--longitude is required");
   }
   const BirthSetting setting(args.birth, args.shared.calendar, args.shared.script);
   const ResolvedBirth birth = setting.Resolve(input.year, input.month, input.day, input.hourText);

@@ -17,6 +17,7 @@ namespace {
 using yaoyuan::testing::JoinArgs;
 using yaoyuan::testing::OutputLines;
 using yaoyuan::testing::RunCli;
+using yaoyuan::testing::RunProgram;
 
 std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -163,6 +164,25 @@ TEST(BirthplaceOption, KeepsThePlacesZoneAndLongitudeInTheBook) {
   EXPECT_EQ(birth["tz"], "Asia/Shanghai");
   EXPECT_EQ(birth["longitude"], "121.53185");
   EXPECT_EQ(RunCli(Joined(book, {"edit", "1", "--place", "Urumqui"})).status, 2);
+  std::filesystem::remove_all(folder);
+}
+
+// The table is opened only by a command given a place: a copy of the tool without it charts
+// as before, and refuses a place naming the table it looked for.
+TEST(BirthplaceOption, OnlyACommandGivenAPlaceOpensTheTable) {
+  std::string folder = (std::filesystem::temp_directory_path() / "no_places_XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  const std::string program = folder + "/yaoyuan-cli";
+  std::filesystem::copy_file(YAOYUAN_CLI, program);
+  const std::vector<std::string> chart = {"chart", "1990", "5", "17", "10", "男", "--json",
+                                          "--longitude", "87.6"};
+  const auto without = RunProgram(program, chart);
+  EXPECT_EQ(without.status, 0) << without.err;
+  EXPECT_EQ(without.out, RunCli(chart).out);
+  const auto placed = RunProgram(program, Joined(chart, {"--place", "拉萨"}));
+  EXPECT_EQ(placed.status, 1);
+  EXPECT_NE(placed.err.find("places.tsv"), std::string::npos) << placed.err;
+  EXPECT_EQ(RunProgram(program, {"places", "拉萨"}).status, 1);
   std::filesystem::remove_all(folder);
 }
 
