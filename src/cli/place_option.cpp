@@ -43,7 +43,7 @@ const place::PlaceTable& ProgramPlaceTable() {
   static std::unique_ptr<place::PlaceTable> table;
   static std::string why;
   std::call_once(opened, [] { table = OpenProgramTable(why); });
-  if (table == nullptr) throw SystemFailure("--place: " + why);
+  if (table == nullptr) throw SystemFailure("the place table: " + why);
   return *table;
 }
 
