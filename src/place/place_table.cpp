@@ -301,6 +301,14 @@ std::vector<std::string> PlaceTable::Closest(std::string_view key) const {
   return closest;
 }
 
+char32_t PlaceTable::LastSimplified(std::string_view name) const {
+  std::u32string code;
+  if (!DecodeUtf8(name, code) || code.empty()) return 0;
+  const auto found = std::lower_bound(simplified_.begin(), simplified_.end(),
+                                      std::pair<char32_t, char32_t>(code.back(), 0));
+  return found != simplified_.end() && found->first == code.back() ? found->second : code.back();
+}
+
 PlaceFound PlaceTable::Find(std::string_view query) const {
   PlaceFound found;
   if (query.size() > kMaxPlaceQuery) {
@@ -315,6 +323,15 @@ PlaceFound PlaceTable::Find(std::string_view query) const {
     return found;
   }
   std::vector<Place> matches = Exact(key, qualifier);
+  // A typed 县 or 区 names the county or the district, not the city of the same stem (长沙县
+  // is not 长沙): the places found by a name with it come first. A typed 市 is the city itself.
+  if (const char32_t suffix = LastSimplified(name); suffix == U'县' || suffix == U'区') {
+    std::vector<Place> named;
+    for (const Place& p : matches) {
+      if (LastSimplified(p.spelling) == suffix) named.push_back(p);
+    }
+    if (!named.empty()) matches = std::move(named);
+  }
   const std::string quoted = "\"" + std::string(name) + "\"";
   if (matches.empty()) {
     if (!qualifier.empty() && !(found.candidates = Exact(key, {})).empty()) {

@@ -7,9 +7,10 @@
 // in Latin letters or Han characters, Simplified or Traditional, with or without a closing
 // 市/县/区, finds it. Of the places that bear it the one of best rank wins: a capital, then a
 // seat of a first-level division, of a second, of a third; among places that are no seat the
-// most populous, when it holds at least twice the people of the next. Places left level are
-// refused as ambiguous, with the candidates, and "NAME, DIVISION" picks among them (DIVISION:
-// a Chinese division by name, 西藏 or Xizang, or "US-IL", or a country code).
+// most populous, when it holds at least twice the people of the next; a name typed with 县 or
+// 区 prefers the places known by it so (长沙县, the county, before 长沙, the city). Places left
+// level are refused as ambiguous, with the candidates, and "NAME, DIVISION" picks among them
+// (DIVISION: a Chinese division by name, 西藏 or Xizang, or "US-IL", or a country code).
 //
 // The table is mapped from its file, not read: opening costs a few hundred microseconds and
 // the pages a look-up touches; nothing is parsed but the 4 105 characters of the fold.
@@ -88,6 +89,8 @@ class PlaceTable {
   bool InDivision(std::string_view country, std::string_view admin1,
                   std::string_view wanted) const;
   bool PlaceInDivision(std::size_t offset, std::string_view wanted) const;
+  // The last character of a name in its Simplified form (0 for none).
+  char32_t LastSimplified(std::string_view name) const;
 
   const char* data_ = nullptr;
   std::size_t length_ = 0;

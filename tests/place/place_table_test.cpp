@@ -80,6 +80,10 @@ TEST_F(PlaceTableTest, FindsPlacesByAnyOfTheirNames) {
       {"Springfield", -89.64, "America/Chicago", "US-IL", "US"},
       {"Springfield, US-MO", -93.30, "America/Chicago", "US-MO", "US"},
       {"Xi'an", 108.93, "Asia/Shanghai", "陕西", "CN"},
+      // The city of Changsha, and the seat of Changsha County (Xingsha, east of the city).
+      {"长沙", 112.97, "Asia/Shanghai", "湖南", "CN"},
+      {"长沙市", 112.97, "Asia/Shanghai", "湖南", "CN"},
+      {"長沙縣", 113.09, "Asia/Shanghai", "湖南", "CN"},
       {"Xian", 108.93, "Asia/Shanghai", "陕西", "CN"},
   };
   for (const KnownPlace& k : kPlaces) {
