@@ -8,7 +8,7 @@ packages=(
   cmake g++ ninja-build pkgconf dpkg-dev ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libfmt-dev libhowardhinnant-date-dev tzdata
-  libsqlite3-dev sqlite3
+  libsqlite3-dev sqlite3 xz-utils
   qt6-base-dev qt6-svg-dev fonts-wqy-microhei qt6-translations-l10n
   xvfb x11-utils xauth desktop-file-utils librsvg2-bin
   clang-14 libclang-rt-14-dev

@@ -90,6 +90,7 @@ constexpr Review kReviewed[] = {
     {"腊", "only in 腊月 (the twelfth month): 臘, as s2t gives it"},
     {"谷", "only in the term 谷雨, which STPhrases gives as 穀雨 (grain rain)"},
     {"须", "in 须为 and 时须为 (must be): 須; 鬚 is a beard"},
+    {"于", "only in 关于 (about, the About box), which STPhrases gives as 關於"},
     {"了", "the particle 了 in 出现了 and 跳过了; 瞭 is to understand"},
     {"后", "after, in 取后一次, 或后一次, 后是 and 删除后: 後; 后 is an empress"},
     {"回", "in 拨回 (set back, of clocks): 回; 迴 is to wind round"},

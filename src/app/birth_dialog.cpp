@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/birth_dialog.hpp"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -11,12 +13,15 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStringList>
+#include <QStringListModel>
 #include <QVBoxLayout>
+#include <memory>
 #include <string>
 
 #include "app/chart_window.hpp"
 #include "app/window_text.hpp"
 #include "birth/birth.hpp"
+#include "place/divisions.hpp"
 #include "render/chart_layout.hpp"
 #include "render/chart_render.hpp"
 
@@ -33,12 +38,43 @@ int IndexOfData(const QComboBox* box, const std::string& value) {
   return index < 0 ? 0 : index;
 }
 
+// The places the birthplace field offers at once.
+constexpr std::size_t kOfferedPlaces = 12;
+
 }  // namespace
 
-BirthDialog::BirthDialog(const BirthChoice& start, text::Script script, QWidget* parent)
-    : QDialog(parent), script_(script), chosen_(start) {
+const place::PlaceTable* WindowPlaceTable() {
+  static const std::unique_ptr<place::PlaceTable> table = [] {
+    const QString folder = QCoreApplication::applicationDirPath();
+    for (const QString& path : {folder + QStringLiteral("/places.tsv"),
+                                folder + QStringLiteral("/" YAOYUAN_PLACE_TABLE_DIR "/places.tsv")}) {
+      std::string why;
+      if (auto opened = place::PlaceTable::Open(path.toStdString(), why)) return opened;
+    }
+    return std::unique_ptr<place::PlaceTable>();
+  }();
+  return table.get();
+}
+
+BirthDialog::BirthDialog(const BirthChoice& start, text::Script script, QWidget* parent,
+                         const place::PlaceTable* places)
+    : QDialog(parent), script_(script), chosen_(start), places_(places) {
   setWindowTitle(Tr("出生时间与地点"));
   auto* form = new QFormLayout;
+
+  if (places_ != nullptr) {
+    place = new QLineEdit(this);
+    place->setPlaceholderText(Tr("地名"));
+    offered_ = new QStringListModel(this);
+    auto* completer = new QCompleter(offered_, this);
+    // The table finds the places (by any of their names); the popup shows them all.
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    place->setCompleter(completer);
+    connect(place, &QLineEdit::textEdited, this, &BirthDialog::OfferPlaces);
+    connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
+            &BirthDialog::TakePlace);
+    form->addRow(Tr("出生地"), place);
+  }
 
   minute = new QSpinBox(this);
   minute->setRange(-1, 59);
@@ -114,6 +150,28 @@ QString BirthDialog::Tr(std::string_view simplified) const {
   return WindowText(simplified, script_);
 }
 
+void BirthDialog::OfferPlaces(const QString& typed) {
+  const bool traditional = script_ == text::Script::kHant;
+  offeredPlaces_ = places_->Search(typed.trimmed().toStdString(), kOfferedPlaces);
+  QStringList entries;
+  for (const place::Place& p : offeredPlaces_) {
+    const QString country = p.country == "CN" ? Tr("中国") : Text(p.country);
+    entries << Text(p.ShownName(traditional) + " " +
+                    place::DivisionName(p.country, p.admin1, traditional)) +
+                   QStringLiteral(" · ") + country;
+  }
+  offered_->setStringList(entries);
+  if (!entries.isEmpty()) place->completer()->complete();
+}
+
+void BirthDialog::TakePlace(const QString& entry) {
+  const int row = offered_->stringList().indexOf(entry);
+  if (row < 0 || static_cast<std::size_t>(row) >= offeredPlaces_.size()) return;
+  const place::Place& p = offeredPlaces_[static_cast<std::size_t>(row)];
+  longitude->setText(QString::number(p.longitude, 'g', 10));
+  zone->setCurrentText(Text(p.zone));
+}
+
 void BirthDialog::Show(const BirthChoice& choice) {
   minute->setValue(choice.minute);
   zone->setCurrentText(Text(choice.zone));
@@ -152,7 +210,8 @@ void BirthDialog::TryAccept() {
 void AddBirthAction(ChartWindow& window) {
   window.AddMenuAction(
       QStringLiteral("出生时间与地点…"), QKeySequence(Qt::CTRL | Qt::Key_B), [&window] {
-        BirthDialog dialog(window.Choices().birth, window.Choices().script, &window);
+        BirthDialog dialog(window.Choices().birth, window.Choices().script, &window,
+                           WindowPlaceTable());
         if (dialog.exec() != QDialog::Accepted) return;
         WindowChoices choices = window.Choices();
         choices.birth = dialog.Chosen();

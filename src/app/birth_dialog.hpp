@@ -8,11 +8,14 @@
 
 #include <QDialog>
 #include <string_view>
+#include <vector>
 
 #include "app/window_choices.hpp"
+#include "place/place_table.hpp"
 #include "text/script.hpp"
 
 class QComboBox;
+class QStringListModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,10 +29,13 @@ class BirthDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // Starts at the choice in force; its texts are in the script given.
+  // Starts at the choice in force; its texts are in the script given. With a place table the
+  // dialog has a birthplace field that completes as one types (乌鲁 → 乌鲁木齐 新疆 · 中国)
+  // and fills the longitude and the zone (both still editable); the place is not kept.
   explicit BirthDialog(const BirthChoice& start, text::Script script = text::Script::kHans,
-                       QWidget* parent = nullptr);
+                       QWidget* parent = nullptr, const place::PlaceTable* places = nullptr);
 
+  QLineEdit* place = nullptr;      // the birthplace; nullptr without a place table
   QSpinBox* minute = nullptr;      // −1: the whole hour (shown as 整点)
   QComboBox* zone = nullptr;       // editable, searchable; empty: Beijing civil time
   QLineEdit* longitude = nullptr;  // empty: no longitude
@@ -51,9 +57,19 @@ class BirthDialog : public QDialog {
   void ShowReason(const QString& text);
   // A Simplified text of the dialog in its script.
   QString Tr(std::string_view simplified) const;
+  // The places the birthplace field offers for what it holds, and the one chosen.
+  void OfferPlaces(const QString& typed);
+  void TakePlace(const QString& entry);
   text::Script script_;
   BirthChoice chosen_;
+  const place::PlaceTable* places_ = nullptr;
+  QStringListModel* offered_ = nullptr;
+  std::vector<place::Place> offeredPlaces_;
 };
+
+// The place table beside the window program (the build tree) or where it is installed relative
+// to it (share/yaoyuan/); nullptr when there is none. Opened once.
+const place::PlaceTable* WindowPlaceTable();
 
 // Adds 出生时间与地点… (Ctrl+B) to the window's menu: the choice accepted is kept and the input
 // panel is read under it, as OK reads it. And 恢复北京时间 (Ctrl+Shift+B), enabled while the

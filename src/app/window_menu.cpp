@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The entries of the window's right-click menu, in menu order. An entry with a dialog lives
 // in a file of its own (xxx_dialog.cpp) with one function that adds it, called from here.
+#include "app/about_box.hpp"
 #include "app/birth_dialog.hpp"
 #include "app/book_dialogs.hpp"
 #include "app/chart_window.hpp"
@@ -23,6 +24,8 @@ void AddWindowMenu(ChartWindow& window) {
   window.AddMenuSeparator();
   // The chart book.
   AddBookActions(window);
+  window.AddMenuSeparator();
+  AddAboutAction(window);
 }
 
 }  // namespace yaoyuan

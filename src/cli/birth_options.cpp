@@ -11,6 +11,7 @@
 
 #include "astro/almanac.hpp"
 #include "cli/common.hpp"
+#include "cli/place_option.hpp"
 
 namespace yaoyuan::cli {
 
@@ -58,6 +59,13 @@ void AddBirthOptions(CLI::App& command, BirthOptions& options) {
   command
       .add_option("--zi", options.zi, "The day of 23:00-24:00: same-day (the default) or next-day")
       ->type_name("same-day|next-day");
+  command
+      .add_option("--place", options.place,
+                  "The birthplace by name (喀什, Ürümqi, Taipei, \"Springfield, US-IL\"; "
+                  "`yaoyuan-cli places NAME` lists the matches): its longitude and zone stand "
+                  "for --longitude and --tz unless given; a place in China takes Beijing "
+                  "time, Asia/Shanghai")
+      ->type_name("NAME");
 }
 
 std::string OptionMessage(const std::string& message) {
@@ -73,7 +81,15 @@ std::string OptionMessage(const std::string& message) {
   return message;
 }
 
-BirthSetting::BirthSetting(const BirthOptions& options, CalendarModel model) : model_(model) {
+BirthSetting::BirthSetting(const BirthOptions& typed, CalendarModel model, text::Script script)
+    : model_(model) {
+  BirthOptions options = typed;
+  if (!typed.place.empty()) {
+    place_ = FindPlaceOption(typed.place);
+    if (options.tz.empty()) options.tz = place_->zone;
+    if (options.longitude.empty()) options.longitude = fmt::format("{}", place_->longitude);
+    placeCaption_ = PlaceCaption(*place_, script);
+  }
   // The options' own checks, through a reading that is certainly valid.
   BirthTexts texts{
       "2000",       "1",       "1", "12", options.tz, options.longitude, options.solarTime,
@@ -110,6 +126,10 @@ ResolvedBirth BirthSetting::Resolve(int year, int month, int day, std::string_vi
   }
   Checked<ResolvedBirth> birth = ResolveBirth(reading, zone_, model_);
   if (!birth) throw UsageError(OptionMessage(birth.message));
+  if (place_) {
+    std::vector<std::string>& lines = birth.value->caption.readings;
+    lines.insert(lines.begin(), placeCaption_);
+  }
   return std::move(*birth.value);
 }
 
@@ -125,7 +145,7 @@ ChartView BirthChartView(const BirthSetting& setting, const BirthInput& input,
   return view;
 }
 
-nlohmann::ordered_json BirthJson(const ResolvedBirth& b) {
+nlohmann::ordered_json BirthJson(const ResolvedBirth& b, const std::optional<place::Place>& place) {
   const BirthReading& r = b.reading;
   const std::string date = r.year < 0
                                ? fmt::format("-{:04d}-{:02d}-{:02d}", -r.year, r.month, r.day)
@@ -155,6 +175,7 @@ nlohmann::ordered_json BirthJson(const ResolvedBirth& b) {
                                     : fmt::format("{:04d}-{:02d}-{:02d}", m.year, m.month, m.day);
   out["local"] = fmt::format("{} {:02d}:{:02d}", localDate, m.hour, m.minute);
   out["zi"] = m.zi == ZiHour::kNextDay ? "next-day" : "same-day";
+  if (place) out["place"] = BirthplaceJson(*place);
   return out;
 }
 

@@ -13,6 +13,8 @@
 #include "birth/birth.hpp"
 #include "chart/chart_text.hpp"
 #include "cli/chart_output.hpp"
+#include "place/place_table.hpp"
+#include "text/script.hpp"
 
 namespace CLI {
 class App;
@@ -22,13 +24,16 @@ namespace yaoyuan::cli {
 
 struct BirthOptions {
   std::string tz, fold, longitude, solarTime, zi;
+  // --place: a birthplace by name, standing for --longitude and --tz where they are not given.
+  std::string place;
   // Whether any was given.
   bool any() const {
-    return !tz.empty() || !fold.empty() || !longitude.empty() || !solarTime.empty() || !zi.empty();
+    return !tz.empty() || !fold.empty() || !longitude.empty() || !solarTime.empty() ||
+           !zi.empty() || !place.empty();
   }
 };
 
-// Registers the five options on a command; `options` must outlive the parse.
+// Registers the six options on a command; `options` must outlive the parse.
 void AddBirthOptions(CLI::App& command, BirthOptions& options);
 
 // The help text that says which reading decides what, for the commands' footers.
@@ -39,8 +44,13 @@ extern const char* const kHourHelp;
 // The options checked once for many readings (a batch): the zone looked up once.
 class BirthSetting {
  public:
-  // Throws UsageError naming the option at fault.
-  explicit BirthSetting(const BirthOptions& options, CalendarModel model);
+  // Throws UsageError naming the option at fault. The script is that of the centre text's
+  // line that names a --place.
+  explicit BirthSetting(const BirthOptions& options, CalendarModel model,
+                        text::Script script = text::Script::kHans);
+
+  // The place --place named, if it was given.
+  const std::optional<place::Place>& place() const { return place_; }
 
   // Whether a reading with these options and no minutes is today's plain reading.
   bool plain() const { return plain_; }
@@ -54,6 +64,8 @@ class BirthSetting {
   BirthZone zone_;
   CalendarModel model_;
   bool plain_ = true;
+  std::optional<place::Place> place_;
+  std::string placeCaption_;
 };
 
 // The chart of a typed moment and sex under the options, as chart, limits and a picture show
@@ -69,6 +81,8 @@ std::string OptionMessage(const std::string& message);
 // "birth" of chart --json: the reading typed, the zone, the offset in force, the UTC and
 // Beijing readings, with daylight saving the zone's standard-time reading, and with a longitude the mean and true solar readings and the equation of
 // time; the reading that decided day, hour and lunar date.
-nlohmann::ordered_json BirthJson(const ResolvedBirth& birth);
+// With a --place, "place" (BirthplaceJson) last.
+nlohmann::ordered_json BirthJson(const ResolvedBirth& birth,
+                                 const std::optional<place::Place>& place = std::nullopt);
 
 }  // namespace yaoyuan::cli

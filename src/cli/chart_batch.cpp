@@ -209,6 +209,7 @@ bool BatchLines::Write(std::string_view text, bool tooLong, long number, std::st
       const auto [chart, lunar] = NewYaoyuanAndLunar(almanac, birth.moment, input.sex);
       ChartJsonExtras extras;
       extras.birth = &birth;
+      extras.place = &setting_.place();
       WriteChartJson(json, input, chart, lunar, CentreText(birth.caption, input.sex, chart), json_,
                      extras);
     } else {
@@ -419,7 +420,7 @@ int AvailableCores() {
 
 void RunChartBatch(const std::string& path, const BatchOptions& options) {
   // Bad birth options are refused before the input is opened.
-  const BirthSetting setting(options.birth, options.calendar);
+  const BirthSetting setting(options.birth, options.calendar, options.script);
   const Input input(path);
   LineReader reader(input.fd(), input.name());
   const int jobs = options.jobs > 0 ? options.jobs : AvailableCores();

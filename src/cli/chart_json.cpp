@@ -92,7 +92,10 @@ void WriteChart(JsonWriter& json, const BirthInput& input, const Yaoyuan& chart,
   if (extras.birth != nullptr) {
     if (input.minute >= 0) json.Member("minute", input.minute);
     json.EndObject();
-    json.Key("birth").Raw(BirthJson(*extras.birth).dump());
+    json.Key("birth").Raw(
+        (extras.place != nullptr ? BirthJson(*extras.birth, *extras.place)
+                                 : BirthJson(*extras.birth))
+            .dump());
   } else {
     json.EndObject();
   }

@@ -13,6 +13,7 @@
 #include "chart/chart_text.hpp"
 #include "chart/year_limits.hpp"
 #include "cli/json_writer.hpp"
+#include "place/place_table.hpp"
 
 namespace yaoyuan {
 struct ResolvedBirth;
@@ -47,6 +48,8 @@ struct ChartJsonExtras {
   // also shows the minute, and "birth" (BirthJson) follows "input".
   const ResolvedBirth* birth = nullptr;
   const YearLimits* yearReading = nullptr;  // "year_reading" (chart --year)
+  // The place --place named: "place" in "birth".
+  const std::optional<place::Place>* place = nullptr;
 };
 
 // The chart as one JSON document: its schema, input, pillars, lunar date, life and body

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "book/book.hpp"
@@ -37,6 +38,7 @@
 #include "cli/common.hpp"
 #include "cli/json_writer.hpp"
 #include "cli/output.hpp"
+#include "cli/place_option.hpp"
 #include "cli/shared_options.hpp"
 #include "files/whole_file.hpp"
 
@@ -235,6 +237,15 @@ constexpr BirthField kBirthFields[] = {
     {"--zi", &BirthOptions::zi, &book::Reading::zi},
 };
 
+// --place in the book: the entry keeps the place's zone and longitude where --tz and
+// --longitude were not given, as if they had been typed (the place's name is not kept).
+void StorePlace(const BirthOptions& typed, book::Reading& reading) {
+  if (typed.place.empty()) return;
+  const place::Place found = FindPlaceOption(typed.place);
+  if (typed.tz.empty()) reading.tz = found.zone;
+  if (typed.longitude.empty()) reading.longitude = fmt::format("{}", found.longitude);
+}
+
 // ---- add -----------------------------------------------------------------------------------
 
 struct AddArgs {
@@ -261,6 +272,7 @@ void RunAdd(const BookArgs& book_args, const AddArgs& args) {
       e.birth.*field.stored = typed;
     }
   }
+  StorePlace(args.birth, e.birth);
   e.notes = args.note;
   e.tags = book::NormalTags(args.tags);
   CheckTexts(e);
@@ -435,6 +447,7 @@ void RunEdit(const BookArgs& book_args, const EditArgs& args) {
       const std::string& typed = args.birth.*field.typed;
       e.birth.*field.stored = typed.empty() ? std::nullopt : std::optional<std::string>(typed);
     }
+    StorePlace(args.birth, e.birth);
     if (args.note) e.notes = *args.note;
     if (args.clear_tags) e.tags.clear();
     for (const std::string& tag : args.tags)

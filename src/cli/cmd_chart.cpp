@@ -160,7 +160,7 @@ void RunChart(const ChartArgs& args) {
   std::optional<int> readingYear;
   if (args.yearOption->count() > 0) readingYear = ParseReadingYear("--year", args.year_reading);
   const BirthInput input = ChartInput(args);
-  const BirthSetting setting(args.birth, args.shared.calendar);
+  const BirthSetting setting(args.birth, args.shared.calendar, args.shared.script);
   std::optional<ResolvedBirth> birth;
   ChartView view = BirthChartView(setting, input, args.shared.calendar, &birth);
   std::optional<YearLimits> reading;
@@ -181,6 +181,7 @@ void RunChart(const ChartArgs& args) {
     JsonWriter json(line);
     ChartJsonExtras extras;
     if (birth) extras.birth = &*birth;
+    extras.place = &setting.place();
     if (reading) extras.yearReading = &*reading;
     WriteChartJson(json, input, view, extras);
     line += '\n';
@@ -245,8 +246,8 @@ void AddChartCommand(CLI::App& app) {
   args->batchOption = cmd->add_option(
       "--batch", args->batch,
       "Chart every line of FILE (- for standard input), one moment a line as YEAR MONTH DAY "
-      "HOUR[:MIN] [SEX] (--tz, --longitude, --solar-time, --fold and --zi apply to every "
-      "line): one JSON object per line, {\"error\":…,\"line\":N} for a bad one");
+      "HOUR[:MIN] [SEX] (--tz, --longitude, --place, --solar-time, --fold and --zi apply to "
+      "every line): one JSON object per line, {\"error\":…,\"line\":N} for a bad one");
   args->batchOption->type_name("FILE");
   args->jobsOption = cmd->add_option(
       "--jobs", args->jobs,

@@ -44,7 +44,7 @@ void RunLimits(const LimitsArgs& args) {
     throw UsageError(fmt::format("--from {} --to {}: {} years; at most {} a call", from, to,
                                  to - from + 1, kMaxYears));
   }
-  const BirthSetting setting(args.birth, args.shared.calendar);
+  const BirthSetting setting(args.birth, args.shared.calendar, args.shared.script);
   const ChartView view = BirthChartView(setting, input, args.shared.calendar);
   std::string out;
   for (const YearLimits& reading : ReadYears(view.record, input.year, from, to)) {

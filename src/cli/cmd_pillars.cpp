@@ -29,7 +29,7 @@ struct PillarsArgs {
 
 void RunPillars(const PillarsArgs& args) {
   const BirthInput input = ParseBirthInput(args.year, args.month, args.day, args.hour);
-  const BirthSetting setting(args.birth, args.shared.calendar);
+  const BirthSetting setting(args.birth, args.shared.calendar, args.shared.script);
   std::optional<ResolvedBirth> birth;
   GanZhi p;
   if (setting.plain() && input.minute < 0) {
@@ -47,7 +47,7 @@ void RunPillars(const PillarsArgs& args) {
         .Member("month", p.MGZ)
         .Member("day", p.DGZ)
         .Member("hour", p.HGZ);
-    if (birth) json.Key("birth").Raw(BirthJson(*birth).dump());
+    if (birth) json.Key("birth").Raw(BirthJson(*birth, setting.place()).dump());
     json.EndObject();
     line += '\n';
     std::cout << args.shared.Json(line);

@@ -16,6 +16,7 @@
 #include "cli/chart_output.hpp"
 #include "cli/common.hpp"
 #include "cli/json_writer.hpp"
+#include "cli/place_option.hpp"
 #include "cli/shared_options.hpp"
 #include "text/names.hpp"
 
@@ -41,12 +42,15 @@ std::string ChineseEquationOfTime(double seconds) {
 
 void RunSolarTime(const SolarTimeArgs& args) {
   const BirthInput input = ParseBirthInput(args.year, args.month, args.day, args.hour);
-  const BirthSetting setting(args.birth, args.shared.calendar);
+  if (args.birth.longitude.empty() && args.birth.place.empty()) {
+    throw UsageError("--longitude is required");
+  }
+  const BirthSetting setting(args.birth, args.shared.calendar, args.shared.script);
   const ResolvedBirth birth = setting.Resolve(input.year, input.month, input.day, input.hourText);
   if (args.json) {
     nlohmann::ordered_json out;
     out["schema"] = kJsonSchema;
-    nlohmann::ordered_json members = BirthJson(birth);
+    nlohmann::ordered_json members = BirthJson(birth, setting.place());
     for (auto& [key, value] : members.items())
       out[key] = std::move(value);
     std::cout << args.shared.Json(out.dump()) << '\n';
@@ -57,6 +61,7 @@ void RunSolarTime(const SolarTimeArgs& args) {
     return std::string(word) + std::string(spaces, ' ');
   };
   std::string out;
+  if (setting.place()) out += PlaceCaption(*setting.place(), args.shared.script) + "\n";
   if (!birth.reading.zone.empty()) {
     out += fmt::format("{}{} UTC{}{}\n", label(text::kTimeZone, 5), birth.reading.zone,
                        FormatUtcOffset(birth.offsetSeconds),
@@ -99,8 +104,11 @@ void AddSolarTimeCommand(CLI::App& app) {
       ->type_name("earlier|later");
   cmd->add_option("--longitude", args->birth.longitude,
                   "The place's longitude, degrees east positive: 87.6, 87.6E, 74W, 121°28'E")
-      ->type_name("L")
-      ->required();
+      ->type_name("L");
+  cmd->add_option("--place", args->birth.place,
+                  "The place by name (喀什, Ürümqi, Taipei, \"Springfield, US-IL\"): its longitude and "
+                  "zone (Beijing time in China) stand for --longitude and --tz unless given")
+      ->type_name("NAME");
   cmd->add_flag("--json", args->json, "Print one JSON object");
   AddSharedOptions(*cmd, args->shared);
   cmd->callback([args]() { RunSolarTime(*args); });

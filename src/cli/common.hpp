@@ -62,5 +62,6 @@ void AddBookCommand(CLI::App& app);
 void AddSolarTimeCommand(CLI::App& app);
 void AddLimitsCommand(CLI::App& app);
 void AddMcpCommand(CLI::App& app);
+void AddPlacesCommand(CLI::App& app);
 
 }  // namespace yaoyuan::cli

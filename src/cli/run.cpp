@@ -63,7 +63,8 @@ constexpr Subcommands kSubcommands[] = {
     {"lunar", "moons", AddLunarCommands},   {"solar", "", AddSolarCommand},
     {"solartime", "", AddSolarTimeCommand}, {"pillars", "", AddPillarsCommand},
     {"chart", "", AddChartCommand},         {"book", "", AddBookCommand},
-    {"limits", "", AddLimitsCommand},       {"mcp", "", AddMcpCommand},
+    {"limits", "", AddLimitsCommand},       {"places", "", AddPlacesCommand},
+    {"mcp", "", AddMcpCommand},
 };
 
 // Registers the subcommands. A run that names one first needs only that one, and building

@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, 15> kOtherWords = {
 constexpr std::string_view kWindowWords[] = {
     // Menu entries and dialogs.
     "保存图片", "打印", "农历输入", "闰月", "农历年", "农历月", "农历日", "图片", "矢量图", "文档",
-    "无法保存", "无法打印",
+    "无法保存", "无法打印", "关于",
     // The lunar dialog's reasons.
     "农历月份", "须为", "初一至三十", "没有闰", "只有二十九天", "没有三十日", "算不出", "公历日期",
     "离今天太远", "超出公历",
@@ -31,7 +31,7 @@ constexpr std::string_view kWindowWords[] = {
     // The birth time and place dialog.
     "出生时间与地点", "整点", "无夏令时", "空", "不用太阳时", "经度", "太阳时", "不预选",
     "遇到时提示", "取前一次", "取后一次", "拨回重复的时刻", "点至", "点属当日", "点换日", "子时",
-    "恢复北京时间整点",
+    "恢复北京时间整点", "出生地", "地名", "中国",
     // Its refusals.
     "不认识", "请填", "这样的时区名或", "这样的时差", "不对", "经度在", "至", "度之间", "东经为正",
     "有分钟时", "时须为", "点是当日的子时", "不带分钟", "请把时改为", "或在", "里选整点", "在",
@@ -113,7 +113,8 @@ std::vector<std::string_view> Collect() {
                                 kWestLongitude,
                                 kDayTurns,
                                 kTimeZone,
-                                kEquationOfTimeWord}) {
+                                kEquationOfTimeWord,
+                                kBirthplace}) {
     words.push_back(word);
   }
   return words;

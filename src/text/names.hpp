@@ -109,6 +109,7 @@ inline constexpr std::string_view kWestLongitude = "西经";
 inline constexpr std::string_view kDayTurns = "换日";
 inline constexpr std::string_view kTimeZone = "时区";
 inline constexpr std::string_view kEquationOfTimeWord = "时差";
+inline constexpr std::string_view kBirthplace = "出生地";
 
 // The window: its title, the input labels, the script switch.
 inline constexpr std::string_view kTitle = "曜垣";

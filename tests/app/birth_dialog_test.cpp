@@ -7,7 +7,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemModel>
 #include <QComboBox>
+#include <QCompleter>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -409,6 +412,51 @@ TEST_F(BirthWindow, TheDialogAndItsMessagesFollowTheScript) {
   window->ReadWithChoices(choices);
   ASSERT_FALSE(form.IsCurrent());
   EXPECT_TRUE(Holds(S(form.message->text()), "不存在：那天時間撥快")) << S(form.message->text());
+}
+
+}  // namespace
+}  // namespace yaoyuan::testing
+
+namespace yaoyuan::testing {
+namespace {
+
+// The birthplace field completes from the place table and fills the longitude and the zone.
+TEST(BirthDialogPlace, CompletesAsOneTypesAndFillsLongitudeAndZone) {
+  std::string why;
+  const auto table =
+      place::PlaceTable::Open(std::string(YAOYUAN_SOURCE_DIR) + "/src/place/tables/places.tsv", why);
+  ASSERT_NE(table, nullptr) << why;
+  struct Case {
+    text::Script script;
+    const char* typed;
+    const char* entry;  // the first entry offered: the Han name where GeoNames has one
+    const char* longitude;
+    const char* zone;
+  };
+  for (const Case& c :
+       {Case{text::Script::kHans, "乌鲁", "乌鲁木齐 新疆 · 中国", "87.60046", "Asia/Shanghai"},
+        Case{text::Script::kHant, "臺北", "臺北 臺灣 · TW", "121.53185", "Asia/Taipei"},
+        Case{text::Script::kHans, "Springfield, US-MO", "斯普林菲尔德 US-MO · US", "-93.29824",
+             "America/Chicago"}}) {
+    BirthDialog dialog(BirthChoice{}, c.script, nullptr, table.get());
+    ASSERT_NE(dialog.place, nullptr);
+    // Typed as an input method commits it (pinyin to 乌鲁), which is how Chinese is typed.
+    QInputMethodEvent typing;
+    typing.setCommitString(QString::fromUtf8(c.typed));
+    QApplication::sendEvent(dialog.place, &typing);
+    const QAbstractItemModel* offered = dialog.place->completer()->model();
+    ASSERT_GT(offered->rowCount(), 0) << c.typed;
+    const QString first = offered->index(0, 0).data().toString();
+    EXPECT_EQ(first.toStdString(), c.entry) << c.typed;
+    emit dialog.place->completer()->activated(first);
+    EXPECT_EQ(dialog.longitude->text().toStdString(), c.longitude) << c.typed;
+    EXPECT_EQ(dialog.zone->currentText().toStdString(), c.zone) << c.typed;
+    // Still editable, and the choice is what the fields now hold.
+    EXPECT_EQ(dialog.Current().longitude, c.longitude) << c.typed;
+  }
+  // Without a table there is no field, and the dialog is as it was.
+  BirthDialog without(BirthChoice{});
+  EXPECT_EQ(without.place, nullptr);
 }
 
 }  // namespace

@@ -764,7 +764,7 @@ TEST(Menu, EveryEntryShowsItsShortcut) {
     EXPECT_EQ(S(option.text), S(action->text() + QLatin1Char('\t') +
                                 action->shortcut().toString(QKeySequence::NativeText)));
   }
-  EXPECT_EQ(entries, 10);
+  EXPECT_EQ(entries, 11);
   QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, platformHides);
 }
 

@@ -2,6 +2,9 @@
 # The JSON Schemas of docs/schema/ compiled into the MCP server as the tools' output schemas:
 # output_schemas.cpp in the build folder, written again whenever a schema changes.
 file(GLOB schema_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/schema/*.json)
+# A schema edited (not only one added or removed) configures again, so the server never
+# carries an old one.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${schema_files})
 set(schema_rows "")
 foreach(schema_file IN LISTS schema_files)
   get_filename_component(schema_name ${schema_file} NAME)

@@ -12,9 +12,6 @@
 
 namespace yaoyuan::cli {
 
-namespace {
-
-// The folder of the running program, from /proc/self/exe.
 std::string ProgramFolder() {
   std::array<char, PATH_MAX> path{};
   const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
@@ -23,8 +20,6 @@ std::string ProgramFolder() {
   const std::size_t slash = exe.rfind('/');
   return slash == std::string_view::npos ? std::string() : std::string(exe.substr(0, slash));
 }
-
-}  // namespace
 
 ModuleFunction FindModuleFunction(const char* file, const char* function) {
   ModuleFunction found;

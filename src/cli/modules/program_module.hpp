@@ -11,6 +11,10 @@
 
 namespace yaoyuan::cli {
 
+// The folder of the running program (from /proc/self/exe), "" when it is unknown: where the
+// build tree keeps the modules and data files, and where the installed ones are found from.
+std::string ProgramFolder();
+
 // A function of a module, or why there is none.
 struct ModuleFunction {
   void* address = nullptr;
