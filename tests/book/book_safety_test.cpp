@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -197,6 +198,16 @@ std::string WithoutOverride() {
   return "setpriv --bounding-set -dac_override,-dac_read_search,-fowner ";
 }
 
+// The prefix of a command run as a user who owns none of the test's files: none when the
+// tests run as a normal user already, nobody's when they run as root; no value when root
+// cannot start a child as nobody.
+std::optional<std::string> AnotherUser() {
+  if (geteuid() != 0) return std::string();
+  const std::string nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  if (std::system((nobody + "true >/dev/null 2>&1").c_str()) != 0) return std::nullopt;
+  return nobody;
+}
+
 TEST(BookSafety, ReadOnlyFileIsReadButNotWritten) {
   const std::string prefix = WithoutOverride();
   if (prefix == "unavailable") GTEST_SKIP() << "cannot drop root's override here";
@@ -229,13 +240,8 @@ TEST(BookSafety, ReadOnlyFileIsReadButNotWritten) {
 // cannot write either (as root: nobody): every read works and says nothing of writing, no
 // file is made beside the book, and a change is refused as read-only.
 TEST(BookSafety, BookOnReadOnlyStorageIsRead) {
-  std::string other_user;
-  if (geteuid() == 0) {
-    other_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-    if (std::system((other_user + "true >/dev/null 2>&1").c_str()) != 0) {
-      GTEST_SKIP() << "cannot run a child as nobody here";
-    }
-  }
+  const std::optional<std::string> other_user = AnotherUser();
+  if (!other_user) GTEST_SKIP() << "cannot run a child as nobody here";
   const TempFolder folder;
   ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);  // nobody may pass through
   const std::string shelf = folder / "shelf";
@@ -253,7 +259,7 @@ TEST(BookSafety, BookOnReadOnlyStorageIsRead) {
     std::string shelf;
     ~Reopen() { chmod(shelf.c_str(), 0755); }  // so that the folder can be removed
   } reopen{shelf};
-  const std::string cli = other_user + ShellWord(YAOYUAN_CLI) + " book --book " + ShellWord(book);
+  const std::string cli = *other_user + ShellWord(YAOYUAN_CLI) + " book --book " + ShellWord(book);
   struct Read {
     std::string args;
     std::string out;  // what it prints, or "" for any output
@@ -283,13 +289,8 @@ TEST(BookSafety, BookOnReadOnlyStorageIsRead) {
 // be written: read with them while SQLite's shared-memory file is there to read them by, and
 // refused without it, never read without them.
 TEST(BookSafety, BookNotClosedCleanlyIsNotReadWithoutItsChanges) {
-  std::string other_user;
-  if (geteuid() == 0) {
-    other_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-    if (std::system((other_user + "true >/dev/null 2>&1").c_str()) != 0) {
-      GTEST_SKIP() << "cannot run a child as nobody here";
-    }
-  }
+  const std::optional<std::string> other_user = AnotherUser();
+  if (!other_user) GTEST_SKIP() << "cannot run a child as nobody here";
   const TempFolder folder;
   ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
   const std::string shelf = folder / "shelf";
@@ -316,7 +317,7 @@ TEST(BookSafety, BookNotClosedCleanlyIsNotReadWithoutItsChanges) {
     std::string shelf;
     ~Reopen() { chmod(shelf.c_str(), 0755); }
   } reopen{shelf};
-  const std::string cli = other_user + ShellWord(YAOYUAN_CLI) + " book --book " + ShellWord(book);
+  const std::string cli = *other_user + ShellWord(YAOYUAN_CLI) + " book --book " + ShellWord(book);
   ASSERT_EQ(chmod(shelf.c_str(), 0555), 0);
   for (const std::string args : {"--read-only list", "list"}) {
     const CliRun run = Shell(cli + " " + args);
