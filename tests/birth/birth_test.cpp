@@ -234,7 +234,7 @@ TEST(BirthZones, BoundedSearchSuggestsWhatTheFullDistanceDoes) {
     const std::string& name = names[n];
     const std::size_t mid = name.size() / 2;
     for (const std::string& typed :
-         {name.substr(0, mid) + name.substr(mid + 1), name + "zz", "x" + name.substr(2),
+         {name.substr(0, mid) + name.substr(mid + 1), name + "zz", std::string("x").append(name, 2),
           name.substr(0, mid) + "qq" + name.substr(mid + 2), name.substr(name.rfind('/') + 1) + "e"}) {
       const Checked<BirthZone> zone = BirthZone::Find(typed);
       if (zone) continue;  // an edit that made another zone's name

@@ -152,9 +152,12 @@ TEST(BookSafety, WritersRacingToCreateABookAllSucceed) {
   const TempFolder folder;
   const std::string cli = ShellWord(YAOYUAN_CLI);
   for (int round = 0; round < 20; ++round) {
-    const std::string book = folder / ("b" + std::to_string(round) + ".sqlite");
-    const std::string statuses = folder / ("status" + std::to_string(round));
-    const std::string errors = folder / ("errors" + std::to_string(round));
+    // Appended rather than joined with +: g++ 12 at -O3 warns falsely (-Wrestrict, GCC bug
+    // 105651) on a literal + a string.
+    const std::string number = std::to_string(round);
+    const std::string book = folder / std::string("b").append(number).append(".sqlite");
+    const std::string statuses = folder / std::string("status").append(number);
+    const std::string errors = folder / std::string("errors").append(number);
     const CliRun run =
         Shell("for i in 1 2 3 4 5 6 7 8; do (" + cli + " book --book " + ShellWord(book) +
               " add \"某$i\" 1988 6 15 10 >/dev/null 2>>" + ShellWord(errors) + "; echo $? >>" +

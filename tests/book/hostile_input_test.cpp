@@ -571,7 +571,11 @@ TEST(BookTerminal, ListAndShowEscapeOnATerminal) {
   const std::string escaped = "abc\\u202efed\\u001b]0;owned\\u0007\\u009b";
   const CliRun piped = Book(book, {"list"});
   EXPECT_EQ(piped.out, "1\t" + name + "\t1988 6 15 10\t\n");
-  // script(1) gives the command a terminal; the terminal turns each line feed into CR LF.
+  // script(1) gives the command a terminal; the terminal turns each line feed into CR LF. A
+  // system without pseudo-terminals (a chroot without /dev/pts) cannot make one.
+  if (Shell("script -qec true /dev/null").status != 0) {
+    GTEST_SKIP() << "no pseudo-terminal can be made here";
+  }
   const std::string cli = ShellWord(YAOYUAN_CLI) + " book --book " + ShellWord(book);
   const auto on_terminal = [&](const std::string& args) {
     return Shell("script -qec " + ShellWord(cli + " " + args) + " /dev/null");

@@ -194,8 +194,9 @@ TEST(HostileArgs, PicturesAndBatchesThatCannotBeMadeAreRefused) {
   EXPECT_FALSE(std::filesystem::exists(missing)) << "the missing folder was created";
   {
     // A folder that takes no files is no bad input but a file that cannot be written.
+    // (A build without pictures refuses --png before any file is tried: bad input.)
     const CliRun run = RunCli(with({"--png", "/proc/chart.png"}));
-    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.status, yaoyuan::testing::CliDrawsPictures() ? 1 : 2) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out.substr(0, 300);
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
   }
