@@ -23,6 +23,7 @@
 #include <cstring>
 #include <exception>
 
+#include "app/birth_dialog.hpp"
 #include "app/chart_window.hpp"
 #include "app/window_text.hpp"
 #include "astro/lunar_inverse.hpp"
@@ -250,7 +251,7 @@ BookDialog::BookDialog(std::string bookPath, text::Script script, QWidget* paren
     : QDialog(parent), path_(std::move(bookPath)), script_(script) {
   setWindowTitle(Tr("命盘册"));
   search = new QLineEdit(this);
-  search->setPlaceholderText(Tr("搜索名字、备注、标签"));
+  search->setPlaceholderText(Tr("搜索名字、备注、标签、出生地"));
   search->setClearButtonEnabled(true);
   table = new QTableWidget(0, 4, this);
   table->setHorizontalHeaderLabels({Tr("编号"), Tr("名字"), Tr("出生"), Tr("标签")});
@@ -299,8 +300,13 @@ void BookDialog::Reload() {
     // Listing never creates the book, and reads a book of a newer program too.
     const std::string path = PathOrDefault(path_);
     if (QFileInfo::exists(Text(path))) {
-      listed_ = book::Book::Open(path, book::Access::kReadOnly)
-                    .List({"", Utf8(search->text().trimmed())});
+      book::ListFilter filter{"", Utf8(search->text().trimmed()), {}};
+      // A place's other names and scripts find the entries born there, as `book list` does.
+      if (const place::PlaceTable* places = WindowPlaceTable(); places && !filter.search.empty()) {
+        const std::vector<long> ids = places->Named(filter.search);
+        filter.place_ids.assign(ids.begin(), ids.end());
+      }
+      listed_ = book::Book::Open(path, book::Access::kReadOnly).List(filter);
     }
   } catch (const std::exception& error) {
     reason->setText(Tr(BookProblem(error)));

@@ -24,7 +24,7 @@ namespace {
 
 // Each step brings a book of version i to version i + 1 (version 0 is a new, empty file).
 // Steps are only ever appended: a released step is never changed.
-constexpr std::array<std::string_view, 2> kMigrations = {
+constexpr std::array<std::string_view, 3> kMigrations = {
     // 1: entries and their tags. The birth reading is kept as typed, one column a field;
     // AUTOINCREMENT keeps the IDs of removed entries from coming back.
     R"sql(
@@ -56,6 +56,13 @@ CREATE TABLE tag (
     // 2: listing by tag without a scan of every tag.
     R"sql(
 CREATE INDEX tag_by_name ON tag(name, entry);
+)sql",
+    // 3: the birthplace the zone and longitude came from, a name and a GeoNames id together
+    // or neither; older entries have none.
+    R"sql(
+ALTER TABLE entry ADD COLUMN place TEXT;
+ALTER TABLE entry ADD COLUMN place_id INTEGER
+  CHECK ((place IS NULL) = (place_id IS NULL) AND (place_id IS NULL OR place_id > 0));
 )sql",
 };
 
@@ -158,6 +165,13 @@ class Statement {
   Statement& Bind(int index, std::int64_t value) {
     Check(Sqlite().bind_int64(stmt_, index, value));
     return *this;
+  }
+  Statement& Bind(int index, std::optional<std::int64_t> value) {
+    if (!value) {
+      Check(Sqlite().bind_null(stmt_, index));
+      return *this;
+    }
+    return Bind(index, *value);
   }
   // Whether a row came; false when the statement is done.
   bool Step() {
@@ -399,7 +413,7 @@ std::string ImmutableUri(const std::string& path) {
 
 constexpr std::string_view kEntryColumns =
     "id, name, lunar, year, month, day, leap, time, sex, tz, longitude, solar_time, fold, zi, "
-    "notes, created, changed";
+    "notes, created, changed, place, place_id";
 
 Entry ReadEntry(const Statement& row) {
   Entry e;
@@ -420,11 +434,12 @@ Entry ReadEntry(const Statement& row) {
   e.notes = row.Text(14);
   e.created = row.Text(15);
   e.changed = row.Text(16);
+  if (const auto place = row.OptionalText(17)) e.place = Birthplace{*place, row.Int(18)};
   return e;
 }
 
-// Binds an entry's fields to parameters ?2 … ?15, in the order of kEntryColumns (the ID and
-// the times of creation and change are each statement's own).
+// Binds an entry's fields to parameters ?2 … ?15 and its place to ?18 and ?19, in the order
+// of kEntryColumns (the ID and the times of creation and change are each statement's own).
 Statement& BindEntryFields(Statement& statement, const Entry& e) {
   return statement.Bind(2, e.name)
       .Bind(3, std::int64_t{e.birth.lunar})
@@ -439,7 +454,9 @@ Statement& BindEntryFields(Statement& statement, const Entry& e) {
       .Bind(12, e.birth.solar_time)
       .Bind(13, e.birth.fold)
       .Bind(14, e.birth.zi)
-      .Bind(15, e.notes);
+      .Bind(15, e.notes)
+      .Bind(18, e.place ? std::optional<std::string>(e.place->name) : std::nullopt)
+      .Bind(19, e.place ? std::optional<std::int64_t>(e.place->geonames_id) : std::nullopt);
 }
 
 }  // namespace
@@ -628,8 +645,9 @@ std::int64_t Book::Insert(const Entry& e, bool keep_id, const std::string& now) 
   }
   Statement insert(db_,
                    "INSERT INTO entry (id, name, lunar, year, month, day, leap, time, sex, tz, "
-                   "longitude, solar_time, fold, zi, notes, created, changed) VALUES "
-                   "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)",
+                   "longitude, solar_time, fold, zi, notes, created, changed, place, place_id) VALUES "
+                   "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
+                   "?18, ?19)",
                    path_);
   if (keep_id && e.id != 0) insert.Bind(1, e.id);
   BindEntryFields(insert, e)
@@ -696,8 +714,16 @@ std::vector<Entry> Book::List(const ListFilter& filter) const {
   if (!filter.tag.empty()) where += " AND id IN (SELECT entry FROM tag WHERE name = ?1)";
   if (!filter.search.empty()) {
     where +=
-        " AND (instr(lower(name), lower(?2)) > 0 OR instr(lower(notes), lower(?2)) > 0 OR id IN "
-        "(SELECT entry FROM tag WHERE instr(lower(name), lower(?2)) > 0))";
+        " AND (instr(lower(name), lower(?2)) > 0 OR instr(lower(notes), lower(?2)) > 0 OR "
+        "instr(lower(place), lower(?2)) > 0 OR id IN "
+        "(SELECT entry FROM tag WHERE instr(lower(name), lower(?2)) > 0)";
+    if (!filter.place_ids.empty()) {
+      where += " OR place_id IN (";
+      for (std::size_t i = 0; i < filter.place_ids.size(); ++i)
+        where += (i > 0 ? "," : "") + std::to_string(filter.place_ids[i]);
+      where += ')';
+    }
+    where += ')';
   }
   // Everything in one read transaction, so that the tags belong to the entries read.
   Execute(db_, "BEGIN", path_);
@@ -755,7 +781,8 @@ void Book::Update(const Entry& e) {
   Statement update(db_,
                    "UPDATE entry SET name = ?2, lunar = ?3, year = ?4, month = ?5, day = ?6, "
                    "leap = ?7, time = ?8, sex = ?9, tz = ?10, longitude = ?11, solar_time = ?12, "
-                   "fold = ?13, zi = ?14, notes = ?15, changed = ?16 WHERE id = ?1",
+                   "fold = ?13, zi = ?14, notes = ?15, changed = ?16, place = ?18, place_id = ?19 "
+                   "WHERE id = ?1",
                    path_);
   update.Bind(1, e.id);
   BindEntryFields(update, e).Bind(16, NowUtc());

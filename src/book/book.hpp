@@ -61,8 +61,11 @@ enum class Access { kReadWrite, kReadOnly };
 
 struct ListFilter {
   std::string tag;     // only entries with this tag (exact), or any when empty
-  std::string search;  // only entries whose name, notes or a tag hold this text (any ASCII
-                       // case), or any
+  std::string search;  // only entries whose name, notes, a tag or birthplace hold this text
+                       // (any ASCII case), or any
+  // With search: also the entries born in one of these places (GeoNames ids), so that a name
+  // the place table knows finds the entries stored under its other spellings and scripts.
+  std::vector<std::int64_t> place_ids;
 };
 
 class Book {

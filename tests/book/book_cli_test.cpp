@@ -343,7 +343,8 @@ TEST(BookCli, BookOfTheFirstSchemaTakesBirthOptions) {
   const TempFolder folder;
   const std::string book = folder / "b.sqlite";
   ASSERT_EQ(Book(book, {"add", "旧", "1988", "6", "15", "10", "男", "--tag", "家人"}).status, 0);
-  yaoyuan::testing::RawSql(book, "DROP INDEX tag_by_name; PRAGMA user_version = 1;");
+  yaoyuan::testing::RawSql(book, "ALTER TABLE entry DROP COLUMN place_id; ALTER TABLE entry DROP COLUMN place; "
+                  "DROP INDEX tag_by_name; PRAGMA user_version = 1;");
   EXPECT_EQ(Book(book, {"list", "--tag", "家人"}).out, "1\t旧\t1988 6 15 10 男\t家人\n");
   EXPECT_EQ(ShownChartJson(book, "1"), ChartJson({"1988", "6", "15", "10", "男"}));
   const CliRun edited = Book(book, {"edit", "1", "--tz", "Asia/Shanghai", "--time", "10:30"});

@@ -129,7 +129,7 @@ TEST(BookStore, ListFilters) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> names;
-    for (const Entry& e : book.List({c.tag, c.search}))
+    for (const Entry& e : book.List({c.tag, c.search, {}}))
       names.push_back(e.name);
     EXPECT_EQ(names, c.names) << "tag " << c.tag << ", search " << c.search;
   }
@@ -197,11 +197,18 @@ TEST(BookStore, OlderSchemaIsMigratedAtOpen) {
   const TempFolder folder;
   const std::string path = folder / "b.sqlite";
   Book::Open(path).Add(Person("张三", {"家人"}));
-  RawSql(path, "DROP INDEX tag_by_name; PRAGMA user_version = 1;");
+  RawSql(path, "ALTER TABLE entry DROP COLUMN place_id; ALTER TABLE entry DROP COLUMN place; "
+                  "DROP INDEX tag_by_name; PRAGMA user_version = 1;");
   {
     Book book = Book::Open(path);
     EXPECT_EQ(book.FileSchemaVersion(), 1);
-    EXPECT_EQ(book.List({"家人", ""}).size(), 1u);
+    ASSERT_EQ(book.List({"家人", "", {}}).size(), 1u);
+    // The entry of before has no birthplace, and takes one now.
+    Entry e = book.List().front();
+    EXPECT_EQ(e.place, std::nullopt);
+    e.place = yaoyuan::book::Birthplace{"乌鲁木齐", 1529102};
+    book.Update(e);
+    EXPECT_EQ(book.Get(e.id)->place, e.place);
   }
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
