@@ -643,12 +643,13 @@ std::int64_t Book::Insert(const Entry& e, bool keep_id, const std::string& now) 
                           "numbers the entries again)");
     }
   }
-  Statement insert(db_,
-                   "INSERT INTO entry (id, name, lunar, year, month, day, leap, time, sex, tz, "
-                   "longitude, solar_time, fold, zi, notes, created, changed, place, place_id) VALUES "
-                   "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
-                   "?18, ?19)",
-                   path_);
+  Statement insert(
+      db_,
+      "INSERT INTO entry (id, name, lunar, year, month, day, leap, time, sex, tz, "
+      "longitude, solar_time, fold, zi, notes, created, changed, place, place_id) VALUES "
+      "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
+      "?18, ?19)",
+      path_);
   if (keep_id && e.id != 0) insert.Bind(1, e.id);
   BindEntryFields(insert, e)
       .Bind(16, e.created.empty() ? now : e.created)

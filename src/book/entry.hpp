@@ -38,7 +38,7 @@ inline constexpr std::int64_t kMaxId = 2'000'000'000;
 // finding the entry: the chart is cast from the reading alone, so that it stays the same when
 // the place table changes.
 struct Birthplace {
-  std::string name;             // as the place table showed it when it was stored
+  std::string name;              // as the place table showed it when it was stored
   std::int64_t geonames_id = 0;  // GeoNames' id of the place, positive
 
   friend bool operator==(const Birthplace&, const Birthplace&) = default;

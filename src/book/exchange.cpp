@@ -28,9 +28,9 @@ constexpr std::array<OptionalField, 5> kOptionalFields = {{
 // The last two only when some entry has a birthplace, so that a book without one exports as it
 // did before the book kept places.
 constexpr std::array<std::string_view, 20> kCsvColumns = {
-    "id",    "name", "lunar",   "year",    "month", "day",     "leap",
-    "time",  "sex",  "tz",      "longitude", "solar_time", "fold", "zi",
-    "notes", "tags", "created", "changed", "place", "place_id"};
+    "id",    "name", "lunar",   "year",      "month",      "day",     "leap",
+    "time",  "sex",  "tz",      "longitude", "solar_time", "fold",    "zi",
+    "notes", "tags", "created", "changed",   "place",      "place_id"};
 constexpr std::size_t kCsvColumnsWithoutPlace = 18;
 
 std::string Join(const std::vector<std::string>& tags) {
@@ -478,28 +478,27 @@ std::string CsvHeader(bool places) {
 std::string CsvRecord(const Entry& e, bool places) {
   const Reading& b = e.birth;
   const auto optional = [](const std::optional<std::string>& v) { return v ? *v : ""; };
-  const std::array<std::string, kCsvColumns.size()> fields = {std::to_string(e.id),
-                                                              e.name,
-                                                              b.lunar ? "1" : "0",
-                                                              b.year,
-                                                              b.month,
-                                                              b.day,
-                                                              b.leap ? "1" : "0",
-                                                              b.time,
-                                                              b.sex,
-                                                              optional(b.tz),
-                                                              optional(b.longitude),
-                                                              optional(b.solar_time),
-                                                              optional(b.fold),
-                                                              optional(b.zi),
-                                                              e.notes,
-                                                              Join(e.tags),
-                                                              e.created,
-                                                              e.changed,
-                                                              e.place ? e.place->name : "",
-                                                              e.place ? std::to_string(
-                                                                            e.place->geonames_id)
-                                                                      : ""};
+  const std::array<std::string, kCsvColumns.size()> fields = {
+      std::to_string(e.id),
+      e.name,
+      b.lunar ? "1" : "0",
+      b.year,
+      b.month,
+      b.day,
+      b.leap ? "1" : "0",
+      b.time,
+      b.sex,
+      optional(b.tz),
+      optional(b.longitude),
+      optional(b.solar_time),
+      optional(b.fold),
+      optional(b.zi),
+      e.notes,
+      Join(e.tags),
+      e.created,
+      e.changed,
+      e.place ? e.place->name : "",
+      e.place ? std::to_string(e.place->geonames_id) : ""};
   std::string line;
   for (std::size_t i = 0; i < (places ? fields.size() : kCsvColumnsWithoutPlace); ++i) {
     if (i > 0) line += ',';

@@ -343,8 +343,10 @@ TEST(BookCli, BookOfTheFirstSchemaTakesBirthOptions) {
   const TempFolder folder;
   const std::string book = folder / "b.sqlite";
   ASSERT_EQ(Book(book, {"add", "旧", "1988", "6", "15", "10", "男", "--tag", "家人"}).status, 0);
-  yaoyuan::testing::RawSql(book, "ALTER TABLE entry DROP COLUMN place_id; ALTER TABLE entry DROP COLUMN place; "
-                  "DROP INDEX tag_by_name; PRAGMA user_version = 1;");
+  yaoyuan::testing::RawSql(
+      book,
+      "ALTER TABLE entry DROP COLUMN place_id; ALTER TABLE entry DROP COLUMN place; "
+      "DROP INDEX tag_by_name; PRAGMA user_version = 1;");
   EXPECT_EQ(Book(book, {"list", "--tag", "家人"}).out, "1\t旧\t1988 6 15 10 男\t家人\n");
   EXPECT_EQ(ShownChartJson(book, "1"), ChartJson({"1988", "6", "15", "10", "男"}));
   const CliRun edited = Book(book, {"edit", "1", "--tz", "Asia/Shanghai", "--time", "10:30"});
@@ -421,12 +423,11 @@ TEST(BookCli, EntriesKeepTheirBirthplace) {
     EXPECT_EQ(shown["palaces"], direct["palaces"]);
     EXPECT_EQ(shown["pillars"], direct["pillars"]);
     const CliRun text = Book(book, {"show", p.name});
-    EXPECT_EQ(OutputLines(text.out).front(), AddedId(added) + "\t" + p.name +
-                                                 "\t1990 5 17 10:30 女 --tz=" +
-                                                 shown["entry"]["birth"]["tz"].get<std::string>() +
-                                                 " --longitude=" +
-                                                 shown["entry"]["birth"]["longitude"].get<std::string>() +
-                                                 "\t\t" + p.kept);
+    EXPECT_EQ(OutputLines(text.out).front(),
+              AddedId(added) + "\t" + p.name +
+                  "\t1990 5 17 10:30 女 --tz=" + shown["entry"]["birth"]["tz"].get<std::string>() +
+                  " --longitude=" + shown["entry"]["birth"]["longitude"].get<std::string>() +
+                  "\t\t" + p.kept);
   }
   // An entry stored elsewhere under the Traditional name.
   const std::string traditional = folder / "traditional.json";
@@ -438,8 +439,8 @@ TEST(BookCli, EntriesKeepTheirBirthplace) {
   ASSERT_EQ(Book(book, {"import", traditional}).status, 0);
   EXPECT_TRUE(Book(book, {"list", "--search", "丁"}).out.ends_with("\t烏魯木齊\n"));
   // An entry without a place shows no "place" and no column for it.
-  EXPECT_FALSE(ordered_json::parse(Book(book, {"show", "1", "--json"}).out)["entry"].contains(
-      "place"));
+  EXPECT_FALSE(
+      ordered_json::parse(Book(book, {"show", "1", "--json"}).out)["entry"].contains("place"));
   EXPECT_EQ(OutputLines(Book(book, {"list"}).out).front(), "1\t无地\t1988 6 15 10 男\t");
 
   // Found by the place: the name kept in any ASCII case, and, through the place table, any
@@ -449,15 +450,19 @@ TEST(BookCli, EntriesKeepTheirBirthplace) {
     std::vector<std::string> names;
   };
   const Search searches[] = {
-      {"乌鲁木齐", {"甲", "乙", "丁"}}, {"烏魯木齊", {"甲", "乙", "丁"}},
-      {"Ürümqi", {"甲", "乙", "丁"}},   {"鲁木", {"甲", "乙"}},  // a part: the name kept only
-      {"CHICAGO", {"丙"}},       {"cago", {"丙"}},           {"长沙", {}},
+      {"乌鲁木齐", {"甲", "乙", "丁"}},
+      {"烏魯木齊", {"甲", "乙", "丁"}},
+      {"Ürümqi", {"甲", "乙", "丁"}},
+      {"鲁木", {"甲", "乙"}},  // a part: the name kept only
+      {"CHICAGO", {"丙"}},
+      {"cago", {"丙"}},
+      {"长沙", {}},
   };
   for (const Search& s : searches) {
     std::vector<std::string> names;
     for (const std::string& line : OutputLines(Book(book, {"list", "--search", s.text}).out))
-      names.push_back(line.substr(line.find('\t') + 1, line.find('\t', line.find('\t') + 1) -
-                                                           line.find('\t') - 1));
+      names.push_back(line.substr(line.find('\t') + 1,
+                                  line.find('\t', line.find('\t') + 1) - line.find('\t') - 1));
     EXPECT_EQ(names, s.names) << "list --search " << s.text;
   }
 
@@ -465,9 +470,10 @@ TEST(BookCli, EntriesKeepTheirBirthplace) {
   for (const std::string format : {"json", "csv"}) {
     const std::string exported = Book(book, {"export", "--format", format}).out;
     if (format == "csv") {
-      EXPECT_TRUE(exported.starts_with("id,name,lunar,year,month,day,leap,time,sex,tz,longitude,"
-                                       "solar_time,fold,zi,notes,tags,created,changed,place,"
-                                       "place_id\r\n"))
+      EXPECT_TRUE(
+          exported.starts_with("id,name,lunar,year,month,day,leap,time,sex,tz,longitude,"
+                               "solar_time,fold,zi,notes,tags,created,changed,place,"
+                               "place_id\r\n"))
           << exported;
       EXPECT_NE(exported.find(",乌鲁木齐,1529102\r\n"), std::string::npos) << exported;
     }

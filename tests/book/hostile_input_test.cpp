@@ -505,8 +505,7 @@ TEST(BookExchangeProperty, WhatImportTakesRoundTrips) {
                                             std::string(201, 'x'),
                                             std::string(100'001, 'x'),
                                             "later"};
-  const std::vector<std::string> fields = {"name", "notes", "created", "changed", "tags",
-                                           "place"};
+  const std::vector<std::string> fields = {"name", "notes", "created", "changed", "tags", "place"};
   const std::vector<std::string> birth_fields = {"year", "month",     "day",        "time", "sex",
                                                  "tz",   "longitude", "solar_time", "fold", "zi"};
   const TempFolder folder;

@@ -197,8 +197,9 @@ TEST(BookStore, OlderSchemaIsMigratedAtOpen) {
   const TempFolder folder;
   const std::string path = folder / "b.sqlite";
   Book::Open(path).Add(Person("张三", {"家人"}));
-  RawSql(path, "ALTER TABLE entry DROP COLUMN place_id; ALTER TABLE entry DROP COLUMN place; "
-                  "DROP INDEX tag_by_name; PRAGMA user_version = 1;");
+  RawSql(path,
+         "ALTER TABLE entry DROP COLUMN place_id; ALTER TABLE entry DROP COLUMN place; "
+         "DROP INDEX tag_by_name; PRAGMA user_version = 1;");
   {
     Book book = Book::Open(path);
     EXPECT_EQ(book.FileSchemaVersion(), 1);
