@@ -318,6 +318,11 @@ void AddAdd(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   cmd->add_flag("--lunar", args->lunar, "YEAR MONTH DAY are a lunar date, as for chart");
   cmd->add_flag("--leap", args->leap, "With --lunar: the month is the leap month (闰)");
   AddBirthOptions(*cmd, args->birth);
+  cmd->footer(
+      "With --place the entry keeps the place (its name and GeoNames id), shown by list and show "
+      "and found by searching the list; its zone and longitude are stored in the reading, so that "
+      "the chart stays the same when the place table changes.\n\n" +
+      book_cmd.get_footer());
   cmd->add_option("--note", args->note, "Notes (up to 100 kB)")->type_name("TEXT");
   cmd->add_option("--tag", args->tags, "A tag (may be given again)")->type_name("TAG");
   cmd->add_flag("--json", args->json, "Print the entry as one JSON object");
