@@ -294,6 +294,11 @@ BookState ReadState(sqlite3* db, const std::string& path) {
   return {read.Int(0), read.Int(1), read.Int(2)};
 }
 
+// A book of version 2 lacks only the birthplace's columns: a read takes it as it is, its
+// entries without places, where it cannot be brought up to date (read-only storage, another
+// user's book).
+constexpr std::int64_t kOldestReadAsItIs = 2;
+
 // Brings the book to the current schema inside one write transaction, or refuses it.
 // Returns the schema version of the file as found.
 int MigrateBook(sqlite3* db, const std::string& path, bool writable) {
@@ -314,6 +319,7 @@ int MigrateBook(sqlite3* db, const std::string& path, bool writable) {
     journal.Step();
   }
   if (found.version >= SchemaVersion()) return static_cast<int>(found.version);
+  if (!writable && found.version >= kOldestReadAsItIs) return static_cast<int>(found.version);
   if (!writable) {
     throw BookError(Failure::kReadOnly,
                     "cannot read the book " + Quoted(path) + ": its schema (version " +
@@ -414,6 +420,22 @@ std::string ImmutableUri(const std::string& path) {
 constexpr std::string_view kEntryColumns =
     "id, name, lunar, year, month, day, leap, time, sex, tz, longitude, solar_time, fold, zi, "
     "notes, created, changed, place, place_id";
+// The same of a book read as it is from before the birthplace's columns.
+constexpr std::string_view kEntryColumnsWithoutPlace =
+    "id, name, lunar, year, month, day, leap, time, sex, tz, longitude, solar_time, fold, zi, "
+    "notes, created, changed, NULL, NULL";
+
+// Whether the book's entries have the birthplace's columns (false also when it cannot be
+// told: the reads that follow then say what is wrong).
+bool HasPlaceColumns(sqlite3* db, const std::string& path) {
+  try {
+    Statement row(db, "SELECT count(*) FROM pragma_table_info('entry') WHERE name = 'place_id'",
+                  path);
+    return row.Step() && row.Int(0) > 0;
+  } catch (const BookError&) {
+    return false;
+  }
+}
 
 Entry ReadEntry(const Statement& row) {
   Entry e;
@@ -498,13 +520,22 @@ std::string DefaultBookPath() {
 }
 
 Book::Book(std::string path, sqlite3* db, bool read_only, int file_version)
-    : path_(std::move(path)), db_(db), read_only_(read_only), file_version_(file_version) {}
+    : path_(std::move(path)),
+      db_(db),
+      read_only_(read_only),
+      file_version_(file_version),
+      places_(HasPlaceColumns(db_, path_)) {}
+
+std::string_view Book::EntryColumns() const {
+  return places_ ? kEntryColumns : kEntryColumnsWithoutPlace;
+}
 
 Book::Book(Book&& other) noexcept
     : path_(std::move(other.path_)),
       db_(std::exchange(other.db_, nullptr)),
       read_only_(other.read_only_),
       file_version_(other.file_version_),
+      places_(other.places_),
       read_only_failure_(other.read_only_failure_),
       why_read_only_(std::move(other.why_read_only_)) {}
 
@@ -515,6 +546,7 @@ Book& Book::operator=(Book&& other) noexcept {
     db_ = std::exchange(other.db_, nullptr);
     read_only_ = other.read_only_;
     file_version_ = other.file_version_;
+    places_ = other.places_;
     read_only_failure_ = other.read_only_failure_;
     why_read_only_ = std::move(other.why_read_only_);
   }
@@ -714,11 +746,10 @@ std::vector<Entry> Book::List(const ListFilter& filter) const {
   std::string where = " WHERE 1";
   if (!filter.tag.empty()) where += " AND id IN (SELECT entry FROM tag WHERE name = ?1)";
   if (!filter.search.empty()) {
-    where +=
-        " AND (instr(lower(name), lower(?2)) > 0 OR instr(lower(notes), lower(?2)) > 0 OR "
-        "instr(lower(place), lower(?2)) > 0 OR id IN "
-        "(SELECT entry FROM tag WHERE instr(lower(name), lower(?2)) > 0)";
-    if (!filter.place_ids.empty()) {
+    where += " AND (instr(lower(name), lower(?2)) > 0 OR instr(lower(notes), lower(?2)) > 0 OR ";
+    if (places_) where += "instr(lower(place), lower(?2)) > 0 OR ";
+    where += "id IN (SELECT entry FROM tag WHERE instr(lower(name), lower(?2)) > 0)";
+    if (places_ && !filter.place_ids.empty()) {
       where += " OR place_id IN (";
       for (std::size_t i = 0; i < filter.place_ids.size(); ++i)
         where += (i > 0 ? "," : "") + std::to_string(filter.place_ids[i]);
@@ -733,7 +764,7 @@ std::vector<Entry> Book::List(const ListFilter& filter) const {
     ~EndRead() { Sqlite().exec(db, "COMMIT", nullptr, nullptr, nullptr); }
   } end{db_};
   Statement rows(
-      db_, "SELECT " + std::string(kEntryColumns) + " FROM entry" + where + " ORDER BY id", path_);
+      db_, "SELECT " + std::string(EntryColumns()) + " FROM entry" + where + " ORDER BY id", path_);
   if (!filter.tag.empty()) rows.Bind(1, filter.tag);
   if (!filter.search.empty()) rows.Bind(2, filter.search);
   std::vector<Entry> entries;
@@ -754,7 +785,7 @@ std::vector<Entry> Book::List(const ListFilter& filter) const {
 }
 
 std::optional<Entry> Book::Get(std::int64_t id) const {
-  Statement row(db_, "SELECT " + std::string(kEntryColumns) + " FROM entry WHERE id = ?1", path_);
+  Statement row(db_, "SELECT " + std::string(EntryColumns()) + " FROM entry WHERE id = ?1", path_);
   row.Bind(1, id);
   if (!row.Step()) return std::nullopt;
   Entry e = ReadEntry(row);

@@ -23,6 +23,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "book/entry.hpp"
@@ -117,11 +118,14 @@ class Book {
   std::int64_t Insert(const Entry& entry, bool keep_id, const std::string& now);
   // Throws Failure::kDamaged when SQLite's quick check finds the book damaged.
   void RequireSound() const;
+  // The columns an entry is read from: the birthplace's as NULL in a book from before them.
+  std::string_view EntryColumns() const;
 
   std::string path_;
   sqlite3* db_ = nullptr;
   bool read_only_ = false;
   int file_version_ = 0;
+  bool places_ = true;  // the entries have the birthplace's columns
   // Why a read-only book cannot be written.
   Failure read_only_failure_ = Failure::kReadOnly;
   std::string why_read_only_ = "it is open read-only";
