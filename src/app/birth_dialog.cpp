@@ -170,6 +170,8 @@ void BirthDialog::TakePlace(const QString& entry) {
   const place::Place& p = offeredPlaces_[static_cast<std::size_t>(row)];
   longitude->setText(QString::number(p.longitude, 'g', 10));
   zone->setCurrentText(Text(p.zone));
+  taken_ = TakenPlace{p.spelling, p.geonamesId, zone->currentText().trimmed().toStdString(),
+                      longitude->text().trimmed().toStdString()};
 }
 
 void BirthDialog::Show(const BirthChoice& choice) {
@@ -179,6 +181,11 @@ void BirthDialog::Show(const BirthChoice& choice) {
   solarTime->setCurrentIndex(IndexOfData(solarTime, choice.solarTime));
   fold->setCurrentIndex(IndexOfData(fold, choice.fold));
   zi->setCurrentIndex(IndexOfData(zi, choice.zi));
+  taken_.reset();
+  if (choice.placeId != 0) {
+    taken_ = TakenPlace{choice.place, choice.placeId, choice.zone, choice.longitude};
+    if (place != nullptr) place->setText(Text(choice.place));
+  }
   reason->clear();
 }
 
@@ -192,6 +199,10 @@ BirthChoice BirthDialog::Current() const {
     choice.solarTime = solarTime->currentData().toString().toStdString();
   if (!choice.zone.empty()) choice.fold = fold->currentData().toString().toStdString();
   choice.zi = zi->currentData().toString().toStdString();
+  if (taken_ && taken_->zone == choice.zone && taken_->longitude == choice.longitude) {
+    choice.place = taken_->name;
+    choice.placeId = taken_->id;
+  }
   return choice;
 }
 

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +67,13 @@ class BirthDialog : public QDialog {
   const place::PlaceTable* places_ = nullptr;
   QStringListModel* offered_ = nullptr;
   std::vector<place::Place> offeredPlaces_;
+  // The place whose zone and longitude the fields were given, while they still hold them.
+  struct TakenPlace {
+    std::string name;
+    long id = 0;
+    std::string zone, longitude;
+  };
+  std::optional<TakenPlace> taken_;
 };
 
 // The place table beside the window program (the build tree) or where it is installed relative

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <exception>
 
+#include "app/birth_dialog.hpp"
 #include "app/chart_window.hpp"
 #include "app/window_text.hpp"
 #include "astro/lunar_inverse.hpp"
@@ -250,7 +251,7 @@ BookDialog::BookDialog(std::string bookPath, text::Script script, QWidget* paren
     : QDialog(parent), path_(std::move(bookPath)), script_(script) {
   setWindowTitle(Tr("命盘册"));
   search = new QLineEdit(this);
-  search->setPlaceholderText(Tr("搜索名字、备注、标签"));
+  search->setPlaceholderText(Tr("搜索名字、备注、标签、出生地"));
   search->setClearButtonEnabled(true);
   table = new QTableWidget(0, 4, this);
   table->setHorizontalHeaderLabels({Tr("编号"), Tr("名字"), Tr("出生"), Tr("标签")});
@@ -299,8 +300,13 @@ void BookDialog::Reload() {
     // Listing never creates the book, and reads a book of a newer program too.
     const std::string path = PathOrDefault(path_);
     if (QFileInfo::exists(Text(path))) {
-      listed_ = book::Book::Open(path, book::Access::kReadOnly)
-                    .List({"", Utf8(search->text().trimmed())});
+      book::ListFilter filter{"", Utf8(search->text().trimmed()), {}};
+      // A place's other names and scripts find the entries born there, as `book list` does.
+      if (const place::PlaceTable* places = WindowPlaceTable(); places && !filter.search.empty()) {
+        const std::vector<long> ids = places->Named(filter.search);
+        filter.place_ids.assign(ids.begin(), ids.end());
+      }
+      listed_ = book::Book::Open(path, book::Access::kReadOnly).List(filter);
     }
   } catch (const std::exception& error) {
     reason->setText(Tr(BookProblem(error)));
@@ -308,7 +314,10 @@ void BookDialog::Reload() {
   table->setRowCount(static_cast<int>(listed_.size()));
   for (int row = 0; row < table->rowCount(); ++row) {
     const book::Entry& e = listed_[static_cast<std::size_t>(row)];
-    const QString cells[] = {QString::number(e.id), Text(e.name), Tr(ReadingLabel(e.birth)),
+    // The place is the user's text, as the name: not converted to the window's script.
+    const QString reading =
+        Tr(ReadingLabel(e.birth)) + (e.place ? Tr(" 出生地 ") + Text(e.place->name) : QString());
+    const QString cells[] = {QString::number(e.id), Text(e.name), reading,
                              Text(JoinedTags(e.tags))};
     for (int column = 0; column < 4; ++column)
       table->setItem(row, column, new QTableWidgetItem(cells[column]));
@@ -411,27 +420,34 @@ std::string OpenEntryInWindow(ChartWindow& window, const book::Entry& entry) {
   if (r.solar_time == "mean") birth.solarTime = "mean";
   birth.fold = r.fold.value_or("");
   if (r.zi == "next-day") birth.zi = "next-day";
+  if (entry.place) {
+    birth.place = entry.place->name;
+    birth.placeId = static_cast<long>(entry.place->geonames_id);
+  }
   // The entry's choice is its chart's: the user's own stays for the next chart.
   window.ReadWithBirth(birth);
   return "";
 }
 
 void AddBookActions(ChartWindow& window) {
-  window.AddMenuAction(QStringLiteral("存入命盘册…"), QKeySequence(Qt::CTRL | Qt::Key_D),
-                       [&window] {
-                         book::Entry entry;
-                         entry.birth = ShownReading(window.form());
-                         EntryDialog dialog("存入命盘册", entry, window.Choices().script, &window);
-                         QObject::connect(&dialog, &EntryDialog::Confirmed, &dialog, [&dialog] {
-                           try {
-                             OpenForWriting(book::DefaultBookPath()).Add(dialog.Chosen());
-                             dialog.accept();
-                           } catch (const std::exception& error) {
-                             dialog.Refuse(BookProblem(error));
-                           }
-                         });
-                         dialog.exec();
-                       });
+  window.AddMenuAction(
+      QStringLiteral("存入命盘册…"), QKeySequence(Qt::CTRL | Qt::Key_D), [&window] {
+        book::Entry entry;
+        entry.birth = ShownReading(window.form());
+        if (const BirthChoice& birth = window.form().ShownBirth(); birth.placeId != 0) {
+          entry.place = book::Birthplace{birth.place, birth.placeId};
+        }
+        EntryDialog dialog("存入命盘册", entry, window.Choices().script, &window);
+        QObject::connect(&dialog, &EntryDialog::Confirmed, &dialog, [&dialog] {
+          try {
+            OpenForWriting(book::DefaultBookPath()).Add(dialog.Chosen());
+            dialog.accept();
+          } catch (const std::exception& error) {
+            dialog.Refuse(BookProblem(error));
+          }
+        });
+        dialog.exec();
+      });
   window.AddMenuAction(QStringLiteral("命盘册…"), QKeySequence(Qt::CTRL | Qt::Key_O), [&window] {
     BookDialog dialog({}, window.Choices().script, &window);
     if (dialog.exec() != QDialog::Accepted || !dialog.Opened()) return;

@@ -26,6 +26,11 @@ struct BirthChoice {
   std::string solarTime;  // with a longitude: "mean", or "" for true solar time
   std::string fold;       // with a zone: "earlier" or "later" for a repeated reading
   std::string zi;         // "next-day" when the day turns at 23:00, else ""
+  // The birthplace the zone and longitude were taken from (the dialog's place field), kept
+  // with an entry stored in the book: its name as the table matched it and its GeoNames id;
+  // "" and 0 when none, or when the zone or longitude was changed by hand since.
+  std::string place{};  // {}: a choice written field by field need not name these two
+  long placeId = 0;
 
   // Whether nothing is chosen (the plain reading).
   bool None() const { return minute < 0 && zone.empty() && longitude.empty() && zi.empty(); }

@@ -24,7 +24,7 @@ namespace {
 
 // Each step brings a book of version i to version i + 1 (version 0 is a new, empty file).
 // Steps are only ever appended: a released step is never changed.
-constexpr std::array<std::string_view, 2> kMigrations = {
+constexpr std::array<std::string_view, 3> kMigrations = {
     // 1: entries and their tags. The birth reading is kept as typed, one column a field;
     // AUTOINCREMENT keeps the IDs of removed entries from coming back.
     R"sql(
@@ -56,6 +56,13 @@ CREATE TABLE tag (
     // 2: listing by tag without a scan of every tag.
     R"sql(
 CREATE INDEX tag_by_name ON tag(name, entry);
+)sql",
+    // 3: the birthplace the zone and longitude came from, a name and a GeoNames id together
+    // or neither; older entries have none.
+    R"sql(
+ALTER TABLE entry ADD COLUMN place TEXT;
+ALTER TABLE entry ADD COLUMN place_id INTEGER
+  CHECK ((place IS NULL) = (place_id IS NULL) AND (place_id IS NULL OR place_id > 0));
 )sql",
 };
 
@@ -158,6 +165,13 @@ class Statement {
   Statement& Bind(int index, std::int64_t value) {
     Check(Sqlite().bind_int64(stmt_, index, value));
     return *this;
+  }
+  Statement& Bind(int index, std::optional<std::int64_t> value) {
+    if (!value) {
+      Check(Sqlite().bind_null(stmt_, index));
+      return *this;
+    }
+    return Bind(index, *value);
   }
   // Whether a row came; false when the statement is done.
   bool Step() {
@@ -280,6 +294,11 @@ BookState ReadState(sqlite3* db, const std::string& path) {
   return {read.Int(0), read.Int(1), read.Int(2)};
 }
 
+// A book of version 2 lacks only the birthplace's columns: a read takes it as it is, its
+// entries without places, where it cannot be brought up to date (read-only storage, another
+// user's book).
+constexpr std::int64_t kOldestReadAsItIs = 2;
+
 // Brings the book to the current schema inside one write transaction, or refuses it.
 // Returns the schema version of the file as found.
 int MigrateBook(sqlite3* db, const std::string& path, bool writable) {
@@ -300,6 +319,7 @@ int MigrateBook(sqlite3* db, const std::string& path, bool writable) {
     journal.Step();
   }
   if (found.version >= SchemaVersion()) return static_cast<int>(found.version);
+  if (!writable && found.version >= kOldestReadAsItIs) return static_cast<int>(found.version);
   if (!writable) {
     throw BookError(Failure::kReadOnly,
                     "cannot read the book " + Quoted(path) + ": its schema (version " +
@@ -399,7 +419,23 @@ std::string ImmutableUri(const std::string& path) {
 
 constexpr std::string_view kEntryColumns =
     "id, name, lunar, year, month, day, leap, time, sex, tz, longitude, solar_time, fold, zi, "
-    "notes, created, changed";
+    "notes, created, changed, place, place_id";
+// The same of a book read as it is from before the birthplace's columns.
+constexpr std::string_view kEntryColumnsWithoutPlace =
+    "id, name, lunar, year, month, day, leap, time, sex, tz, longitude, solar_time, fold, zi, "
+    "notes, created, changed, NULL, NULL";
+
+// Whether the book's entries have the birthplace's columns (false also when it cannot be
+// told: the reads that follow then say what is wrong).
+bool HasPlaceColumns(sqlite3* db, const std::string& path) {
+  try {
+    Statement row(db, "SELECT count(*) FROM pragma_table_info('entry') WHERE name = 'place_id'",
+                  path);
+    return row.Step() && row.Int(0) > 0;
+  } catch (const BookError&) {
+    return false;
+  }
+}
 
 Entry ReadEntry(const Statement& row) {
   Entry e;
@@ -420,11 +456,12 @@ Entry ReadEntry(const Statement& row) {
   e.notes = row.Text(14);
   e.created = row.Text(15);
   e.changed = row.Text(16);
+  if (const auto place = row.OptionalText(17)) e.place = Birthplace{*place, row.Int(18)};
   return e;
 }
 
-// Binds an entry's fields to parameters ?2 … ?15, in the order of kEntryColumns (the ID and
-// the times of creation and change are each statement's own).
+// Binds an entry's fields to parameters ?2 … ?15 and its place to ?18 and ?19, in the order
+// of kEntryColumns (the ID and the times of creation and change are each statement's own).
 Statement& BindEntryFields(Statement& statement, const Entry& e) {
   return statement.Bind(2, e.name)
       .Bind(3, std::int64_t{e.birth.lunar})
@@ -439,7 +476,9 @@ Statement& BindEntryFields(Statement& statement, const Entry& e) {
       .Bind(12, e.birth.solar_time)
       .Bind(13, e.birth.fold)
       .Bind(14, e.birth.zi)
-      .Bind(15, e.notes);
+      .Bind(15, e.notes)
+      .Bind(18, e.place ? std::optional<std::string>(e.place->name) : std::nullopt)
+      .Bind(19, e.place ? std::optional<std::int64_t>(e.place->geonames_id) : std::nullopt);
 }
 
 }  // namespace
@@ -481,13 +520,22 @@ std::string DefaultBookPath() {
 }
 
 Book::Book(std::string path, sqlite3* db, bool read_only, int file_version)
-    : path_(std::move(path)), db_(db), read_only_(read_only), file_version_(file_version) {}
+    : path_(std::move(path)),
+      db_(db),
+      read_only_(read_only),
+      file_version_(file_version),
+      places_(HasPlaceColumns(db_, path_)) {}
+
+std::string_view Book::EntryColumns() const {
+  return places_ ? kEntryColumns : kEntryColumnsWithoutPlace;
+}
 
 Book::Book(Book&& other) noexcept
     : path_(std::move(other.path_)),
       db_(std::exchange(other.db_, nullptr)),
       read_only_(other.read_only_),
       file_version_(other.file_version_),
+      places_(other.places_),
       read_only_failure_(other.read_only_failure_),
       why_read_only_(std::move(other.why_read_only_)) {}
 
@@ -498,6 +546,7 @@ Book& Book::operator=(Book&& other) noexcept {
     db_ = std::exchange(other.db_, nullptr);
     read_only_ = other.read_only_;
     file_version_ = other.file_version_;
+    places_ = other.places_;
     read_only_failure_ = other.read_only_failure_;
     why_read_only_ = std::move(other.why_read_only_);
   }
@@ -626,11 +675,13 @@ std::int64_t Book::Insert(const Entry& e, bool keep_id, const std::string& now) 
                           "numbers the entries again)");
     }
   }
-  Statement insert(db_,
-                   "INSERT INTO entry (id, name, lunar, year, month, day, leap, time, sex, tz, "
-                   "longitude, solar_time, fold, zi, notes, created, changed) VALUES "
-                   "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)",
-                   path_);
+  Statement insert(
+      db_,
+      "INSERT INTO entry (id, name, lunar, year, month, day, leap, time, sex, tz, "
+      "longitude, solar_time, fold, zi, notes, created, changed, place, place_id) VALUES "
+      "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
+      "?18, ?19)",
+      path_);
   if (keep_id && e.id != 0) insert.Bind(1, e.id);
   BindEntryFields(insert, e)
       .Bind(16, e.created.empty() ? now : e.created)
@@ -695,9 +746,16 @@ std::vector<Entry> Book::List(const ListFilter& filter) const {
   std::string where = " WHERE 1";
   if (!filter.tag.empty()) where += " AND id IN (SELECT entry FROM tag WHERE name = ?1)";
   if (!filter.search.empty()) {
-    where +=
-        " AND (instr(lower(name), lower(?2)) > 0 OR instr(lower(notes), lower(?2)) > 0 OR id IN "
-        "(SELECT entry FROM tag WHERE instr(lower(name), lower(?2)) > 0))";
+    where += " AND (instr(lower(name), lower(?2)) > 0 OR instr(lower(notes), lower(?2)) > 0 OR ";
+    if (places_) where += "instr(lower(place), lower(?2)) > 0 OR ";
+    where += "id IN (SELECT entry FROM tag WHERE instr(lower(name), lower(?2)) > 0)";
+    if (places_ && !filter.place_ids.empty()) {
+      where += " OR place_id IN (";
+      for (std::size_t i = 0; i < filter.place_ids.size(); ++i)
+        where += (i > 0 ? "," : "") + std::to_string(filter.place_ids[i]);
+      where += ')';
+    }
+    where += ')';
   }
   // Everything in one read transaction, so that the tags belong to the entries read.
   Execute(db_, "BEGIN", path_);
@@ -706,7 +764,7 @@ std::vector<Entry> Book::List(const ListFilter& filter) const {
     ~EndRead() { Sqlite().exec(db, "COMMIT", nullptr, nullptr, nullptr); }
   } end{db_};
   Statement rows(
-      db_, "SELECT " + std::string(kEntryColumns) + " FROM entry" + where + " ORDER BY id", path_);
+      db_, "SELECT " + std::string(EntryColumns()) + " FROM entry" + where + " ORDER BY id", path_);
   if (!filter.tag.empty()) rows.Bind(1, filter.tag);
   if (!filter.search.empty()) rows.Bind(2, filter.search);
   std::vector<Entry> entries;
@@ -727,7 +785,7 @@ std::vector<Entry> Book::List(const ListFilter& filter) const {
 }
 
 std::optional<Entry> Book::Get(std::int64_t id) const {
-  Statement row(db_, "SELECT " + std::string(kEntryColumns) + " FROM entry WHERE id = ?1", path_);
+  Statement row(db_, "SELECT " + std::string(EntryColumns()) + " FROM entry WHERE id = ?1", path_);
   row.Bind(1, id);
   if (!row.Step()) return std::nullopt;
   Entry e = ReadEntry(row);
@@ -755,7 +813,8 @@ void Book::Update(const Entry& e) {
   Statement update(db_,
                    "UPDATE entry SET name = ?2, lunar = ?3, year = ?4, month = ?5, day = ?6, "
                    "leap = ?7, time = ?8, sex = ?9, tz = ?10, longitude = ?11, solar_time = ?12, "
-                   "fold = ?13, zi = ?14, notes = ?15, changed = ?16 WHERE id = ?1",
+                   "fold = ?13, zi = ?14, notes = ?15, changed = ?16, place = ?18, place_id = ?19 "
+                   "WHERE id = ?1",
                    path_);
   update.Bind(1, e.id);
   BindEntryFields(update, e).Bind(16, NowUtc());

@@ -23,6 +23,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "book/entry.hpp"
@@ -61,8 +62,11 @@ enum class Access { kReadWrite, kReadOnly };
 
 struct ListFilter {
   std::string tag;     // only entries with this tag (exact), or any when empty
-  std::string search;  // only entries whose name, notes or a tag hold this text (any ASCII
-                       // case), or any
+  std::string search;  // only entries whose name, notes, a tag or birthplace hold this text
+                       // (any ASCII case), or any
+  // With search: also the entries born in one of these places (GeoNames ids), so that a name
+  // the place table knows finds the entries stored under its other spellings and scripts.
+  std::vector<std::int64_t> place_ids;
 };
 
 class Book {
@@ -114,11 +118,14 @@ class Book {
   std::int64_t Insert(const Entry& entry, bool keep_id, const std::string& now);
   // Throws Failure::kDamaged when SQLite's quick check finds the book damaged.
   void RequireSound() const;
+  // The columns an entry is read from: the birthplace's as NULL in a book from before them.
+  std::string_view EntryColumns() const;
 
   std::string path_;
   sqlite3* db_ = nullptr;
   bool read_only_ = false;
   int file_version_ = 0;
+  bool places_ = true;  // the entries have the birthplace's columns
   // Why a read-only book cannot be written.
   Failure read_only_failure_ = Failure::kReadOnly;
   std::string why_read_only_ = "it is open read-only";

@@ -94,6 +94,18 @@ std::string CheckName(std::string_view name) {
   return "";
 }
 
+std::string CheckPlace(const Birthplace& place) {
+  if (!IsUtf8(place.name)) return "place: not UTF-8 text";
+  if (place.name.find_first_not_of(" \t\r\n") == std::string::npos) return "place: empty";
+  if (HasControl(place.name, false)) return "place: holds a control character";
+  if (Utf8Length(place.name) > kMaxNameCharacters) {
+    return "place: more than the " + std::to_string(kMaxNameCharacters) +
+           " characters a place's name may have";
+  }
+  if (place.geonames_id <= 0) return "place: its GeoNames id must be a positive integer";
+  return "";
+}
+
 std::string CheckNotes(std::string_view notes) {
   if (!IsUtf8(notes)) return "--note: not UTF-8 text";
   if (notes.size() > kMaxNotesBytes) {

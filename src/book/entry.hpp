@@ -34,10 +34,21 @@ struct Reading {
 // it, import refuses more, and add gives no more (the key never nears SQLite's own end).
 inline constexpr std::int64_t kMaxId = 2'000'000'000;
 
+// The birthplace a reading's zone and longitude were taken from (--place), for showing and
+// finding the entry: the chart is cast from the reading alone, so that it stays the same when
+// the place table changes.
+struct Birthplace {
+  std::string name;              // as the place table showed it when it was stored
+  std::int64_t geonames_id = 0;  // GeoNames' id of the place, positive
+
+  friend bool operator==(const Birthplace&, const Birthplace&) = default;
+};
+
 struct Entry {
   std::int64_t id = 0;  // 0 for an entry not yet in a book, else 1 … kMaxId
   std::string name;
   Reading birth;
+  std::optional<Birthplace> place;
   std::string notes;
   std::vector<std::string> tags;  // sorted, without repeats
   std::string created;            // UTC, "YYYY-MM-DDTHH:MM:SSZ"
@@ -66,6 +77,9 @@ std::string CheckTag(std::string_view tag);
 // kMaxReadingFieldBytes), or "". The reason names the field as the export forms do ("year:",
 // "tz:" …). Whether the chart takes the reading is the chart's to say.
 std::string CheckReadingTexts(const Reading& reading);
+// Why a birthplace cannot be stored (its name empty, not UTF-8, with a control character or
+// longer than kMaxNameCharacters; its id not positive), or "". The reason names "place".
+std::string CheckPlace(const Birthplace& place);
 // Why `time` is not a time as the book writes it, UTC "YYYY-MM-DDTHH:MM:SSZ" of a real day,
 // or "". The reason names `field`.
 std::string CheckTime(std::string_view field, std::string_view time);

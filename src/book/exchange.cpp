@@ -25,9 +25,13 @@ constexpr std::array<OptionalField, 5> kOptionalFields = {{
     {"zi", &Reading::zi},
 }};
 
-constexpr std::array<std::string_view, 18> kCsvColumns = {
-    "id", "name",      "lunar",      "year", "month", "day",   "leap", "time",    "sex",
-    "tz", "longitude", "solar_time", "fold", "zi",    "notes", "tags", "created", "changed"};
+// The last two only when some entry has a birthplace, so that a book without one exports as it
+// did before the book kept places.
+constexpr std::array<std::string_view, 20> kCsvColumns = {
+    "id",    "name", "lunar",   "year",      "month",      "day",     "leap",
+    "time",  "sex",  "tz",      "longitude", "solar_time", "fold",    "zi",
+    "notes", "tags", "created", "changed",   "place",      "place_id"};
+constexpr std::size_t kCsvColumnsWithoutPlace = 18;
 
 std::string Join(const std::vector<std::string>& tags) {
   std::string text;
@@ -89,6 +93,11 @@ void CheckEntry(const Entry& e) {
   if (b.leap && !b.lunar) {
     throw std::invalid_argument("--leap: a leap month is a lunar month; give --lunar with it");
   }
+  if (e.place) {
+    if (const std::string why = CheckPlace(*e.place); !why.empty()) {
+      throw std::invalid_argument(why);
+    }
+  }
 }
 
 std::int64_t ParseId(std::string_view text) {
@@ -97,6 +106,18 @@ std::int64_t ParseId(std::string_view text) {
   if (error != std::errc() || end != text.data() + text.size() || id < 1 || text.front() == '0') {
     throw std::invalid_argument("id: expected a positive integer, got \"" + TerminalText(text) +
                                 "\"");
+  }
+  return id;
+}
+
+// A GeoNames id as CSV writes it and the JSON form's number: a positive integer.
+std::int64_t ParsePlaceId(std::string_view text) {
+  std::int64_t id = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || id < 1 ||
+      text.front() == '0') {
+    throw std::invalid_argument("place_id: expected a positive integer, got \"" +
+                                TerminalText(text) + "\"");
   }
   return id;
 }
@@ -142,6 +163,25 @@ Entry EntryFromJson(const ordered_json& object) {
       if (!value.is_array()) throw std::invalid_argument("tags: expected a list of strings");
       for (const auto& tag : value)
         e.tags.push_back(TextOf(tag, "tags"));
+    } else if (key == "place") {
+      if (!value.is_object()) throw std::invalid_argument("place: expected a JSON object");
+      Birthplace place;
+      bool has_place_name = false, has_place_id = false;
+      for (const auto& [field, item] : value.items()) {
+        if (field == "name") {
+          place.name = TextOf(item, "place: name"), has_place_name = true;
+        } else if (field == "geonames_id") {
+          if (!item.is_number_integer() || item.get<std::int64_t>() < 1) {
+            throw std::invalid_argument("place: geonames_id: expected a positive integer");
+          }
+          place.geonames_id = item.get<std::int64_t>(), has_place_id = true;
+        } else {
+          throw std::invalid_argument("place: unknown field \"" + TerminalText(field) + "\"");
+        }
+      }
+      if (!has_place_name) throw std::invalid_argument("place: no \"name\"");
+      if (!has_place_id) throw std::invalid_argument("place: no \"geonames_id\"");
+      e.place = std::move(place);
     } else if (key == "birth") {
       if (!value.is_object()) throw std::invalid_argument("birth: expected a JSON object");
       has_birth = true;
@@ -337,7 +377,15 @@ std::string EntryJsonText(const Entry& e) {
       AppendJsonString(out, *value);
     }
   }
-  out += "},\"notes\":";
+  out += '}';
+  if (e.place) {
+    out += ",\"place\":{\"name\":";
+    AppendJsonString(out, e.place->name);
+    out += ",\"geonames_id\":";
+    out += std::to_string(e.place->geonames_id);
+    out += '}';
+  }
+  out += ",\"notes\":";
   AppendJsonString(out, e.notes);
   out += ",\"tags\":[";
   for (std::size_t i = 0; i < e.tags.size(); ++i) {
@@ -384,6 +432,10 @@ std::string EntryLine(const Entry& e) {
   line += ReadingText(e.birth);
   line += '\t';
   line += Join(e.tags);
+  if (e.place) {
+    line += '\t';
+    line += e.place->name;
+  }
   line += '\n';
   return line;
 }
@@ -404,6 +456,9 @@ ordered_json EntryJson(const Entry& e) {
   out["id"] = e.id;
   out["name"] = e.name;
   out["birth"] = std::move(birth);
+  if (e.place) {
+    out["place"] = {{"name", e.place->name}, {"geonames_id", e.place->geonames_id}};
+  }
   out["notes"] = e.notes;
   out["tags"] = e.tags;
   out["created"] = e.created;
@@ -411,38 +466,41 @@ ordered_json EntryJson(const Entry& e) {
   return out;
 }
 
-std::string CsvHeader() {
+std::string CsvHeader(bool places) {
   std::string line;
-  for (std::string_view column : kCsvColumns) {
+  for (std::size_t c = 0; c < (places ? kCsvColumns.size() : kCsvColumnsWithoutPlace); ++c) {
     if (!line.empty()) line += ',';
-    line += column;
+    line += kCsvColumns[c];
   }
   return line + "\r\n";
 }
 
-std::string CsvRecord(const Entry& e) {
+std::string CsvRecord(const Entry& e, bool places) {
   const Reading& b = e.birth;
   const auto optional = [](const std::optional<std::string>& v) { return v ? *v : ""; };
-  const std::array<std::string, kCsvColumns.size()> fields = {std::to_string(e.id),
-                                                              e.name,
-                                                              b.lunar ? "1" : "0",
-                                                              b.year,
-                                                              b.month,
-                                                              b.day,
-                                                              b.leap ? "1" : "0",
-                                                              b.time,
-                                                              b.sex,
-                                                              optional(b.tz),
-                                                              optional(b.longitude),
-                                                              optional(b.solar_time),
-                                                              optional(b.fold),
-                                                              optional(b.zi),
-                                                              e.notes,
-                                                              Join(e.tags),
-                                                              e.created,
-                                                              e.changed};
+  const std::array<std::string, kCsvColumns.size()> fields = {
+      std::to_string(e.id),
+      e.name,
+      b.lunar ? "1" : "0",
+      b.year,
+      b.month,
+      b.day,
+      b.leap ? "1" : "0",
+      b.time,
+      b.sex,
+      optional(b.tz),
+      optional(b.longitude),
+      optional(b.solar_time),
+      optional(b.fold),
+      optional(b.zi),
+      e.notes,
+      Join(e.tags),
+      e.created,
+      e.changed,
+      e.place ? e.place->name : "",
+      e.place ? std::to_string(e.place->geonames_id) : ""};
   std::string line;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
+  for (std::size_t i = 0; i < (places ? fields.size() : kCsvColumnsWithoutPlace); ++i) {
     if (i > 0) line += ',';
     line += CsvField(fields[i]);
   }
@@ -540,6 +598,11 @@ std::vector<ImportRow> ParseCsv(std::string_view text) {
       e.tags = SplitTags(text_of("tags"));
       e.created = text_of("created");
       e.changed = text_of("changed");
+      const std::string place = text_of("place"), place_id = text_of("place_id");
+      if (!place.empty() || !place_id.empty()) {
+        if (place.empty()) throw std::invalid_argument("place: empty, with a place_id");
+        e.place = Birthplace{place, ParsePlaceId(place_id)};
+      }
       CheckEntry(e);
       e.tags = NormalTags(std::move(e.tags));
       rows.push_back({record.row, std::move(e)});

@@ -20,8 +20,9 @@ namespace yaoyuan::book {
 inline constexpr std::string_view kEntrySchema = "yaoyuan/1";
 
 // {"id":…,"name":…,"birth":{"lunar":…,"year":…,"month":…,"day":…,"leap":…,"time":…,"sex":…,
-// and "tz", "longitude", "solar_time", "fold", "zi" when given},"notes":…,"tags":[…],
-// "created":…,"changed":…}
+// and "tz", "longitude", "solar_time", "fold", "zi" when given}, "place":{"name":…,
+// "geonames_id":…} when the entry has a birthplace, "notes":…,"tags":[…],"created":…,
+// "changed":…}
 nlohmann::ordered_json EntryJson(const Entry& entry);
 // The same object written straight to one line of text (no line feed): exactly
 // EntryJson(entry).dump(), several times faster, for listing whole books.
@@ -30,13 +31,15 @@ std::string EntryJsonText(const Entry& entry);
 // The reading as on a command line: YEAR MONTH DAY TIME [SEX], then --lunar, --leap and the
 // options given (--tz=… …).
 std::string ReadingText(const Reading& reading);
-// One entry on one line: ID, name, reading and tags (joined by ";") separated by tabs, ended
-// by a line feed.
+// One entry on one line: ID, name, reading and tags (joined by ";"), then the birthplace's
+// name when it has one, separated by tabs, ended by a line feed.
 std::string EntryLine(const Entry& entry);
 
-// The CSV header record and one entry's record, each ended by CR LF.
-std::string CsvHeader();
-std::string CsvRecord(const Entry& entry);
+// The CSV header record and one entry's record, each ended by CR LF. With `places` (for a
+// book where some entry has a birthplace) they end in the columns place and place_id; import
+// takes either header.
+std::string CsvHeader(bool places = false);
+std::string CsvRecord(const Entry& entry, bool places = false);
 
 // A row of an import file that cannot be read: its row number (the line of a JSON file; the
 // record of a CSV file, the header being row 1) and the reason.

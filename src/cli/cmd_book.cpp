@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // yaoyuan-cli book …: the chart book, the people a practitioner keeps.
-//   book add NAME YEAR MONTH DAY HOUR[:MIN] [SEX] [--lunar [--leap]] [--tz Z] [--longitude L]
-//            [--solar-time M] [--fold F] [--zi Z] [--note TEXT] [--tag T …]
+//   book add NAME YEAR MONTH DAY HOUR[:MIN] [SEX] [--lunar [--leap]] [--place P] [--tz Z]
+//            [--longitude L] [--solar-time M] [--fold F] [--zi Z] [--note TEXT] [--tag T …]
 //   book list [--tag T] [--search TEXT] [--json]
 //   book show ID|NAME [chart options]
 //   book edit ID [--name N] [--date Y M D] [--time T] [--sex S] [--lunar|--civil] [--tz Z] …
@@ -238,12 +238,26 @@ constexpr BirthField kBirthFields[] = {
 };
 
 // --place in the book: the entry keeps the place's zone and longitude where --tz and
-// --longitude were not given, as if they had been typed (the place's name is not kept).
-void StorePlace(const BirthOptions& typed, book::Reading& reading) {
+// --longitude were not given, as if they had been typed, so that its chart does not change
+// with the place table; and the place's name and GeoNames id, to show and find it by.
+void StorePlace(const BirthOptions& typed, Entry& e) {
   if (typed.place.empty()) return;
   const place::Place found = FindPlaceOption(typed.place);
-  if (typed.tz.empty()) reading.tz = found.zone;
-  if (typed.longitude.empty()) reading.longitude = fmt::format("{}", found.longitude);
+  if (typed.tz.empty()) e.birth.tz = found.zone;
+  if (typed.longitude.empty()) e.birth.longitude = fmt::format("{}", found.longitude);
+  e.place = book::Birthplace{found.spelling, found.geonamesId};
+}
+
+// The places a search text names in the place table, any spelling or script of theirs. None
+// when there is no table: the names stored still match.
+std::vector<std::int64_t> PlacesNamed(const std::string& text) {
+  if (text.empty()) return {};
+  try {
+    const std::vector<long> ids = ProgramPlaceTable().Named(text);
+    return {ids.begin(), ids.end()};
+  } catch (const SystemFailure&) {
+    return {};
+  }
 }
 
 // ---- add -----------------------------------------------------------------------------------
@@ -272,7 +286,7 @@ void RunAdd(const BookArgs& book_args, const AddArgs& args) {
       e.birth.*field.stored = typed;
     }
   }
-  StorePlace(args.birth, e.birth);
+  StorePlace(args.birth, e);
   e.notes = args.note;
   e.tags = book::NormalTags(args.tags);
   CheckTexts(e);
@@ -304,6 +318,11 @@ void AddAdd(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   cmd->add_flag("--lunar", args->lunar, "YEAR MONTH DAY are a lunar date, as for chart");
   cmd->add_flag("--leap", args->leap, "With --lunar: the month is the leap month (闰)");
   AddBirthOptions(*cmd, args->birth);
+  cmd->footer(
+      "With --place the entry keeps the place (its name and GeoNames id), shown by list and show "
+      "and found by searching the list; its zone and longitude are stored in the reading, so that "
+      "the chart stays the same when the place table changes.\n\n" +
+      book_cmd.get_footer());
   cmd->add_option("--note", args->note, "Notes (up to 100 kB)")->type_name("TEXT");
   cmd->add_option("--tag", args->tags, "A tag (may be given again)")->type_name("TAG");
   cmd->add_flag("--json", args->json, "Print the entry as one JSON object");
@@ -322,9 +341,11 @@ struct ListArgs {
 void RunList(const BookArgs& book_args, const ListArgs& args) {
   const std::optional<Book> opened = OpenForReading(book_args);
   if (!opened) return;
+  book::ListFilter filter = args.filter;
+  filter.place_ids = PlacesNamed(filter.search);
   std::string out;
   try {
-    for (const Entry& e : opened->List(args.filter)) {
+    for (const Entry& e : opened->List(filter)) {
       out += args.json ? EntryDocument(e) + "\n" : EntryLine(e);
     }
   } catch (const BookError& error) {
@@ -336,10 +357,13 @@ void RunList(const BookArgs& book_args, const ListArgs& args) {
 void AddList(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   auto args = std::make_shared<ListArgs>();
   CLI::App* cmd = book_cmd.add_subcommand(
-      "list", "List the entries, one a line: ID, name, reading and tags separated by tabs");
+      "list",
+      "List the entries, one a line: ID, name, reading, tags and the birthplace (when kept) "
+      "separated by tabs");
   cmd->add_option("--tag", args->filter.tag, "Only the entries with this tag")->type_name("TAG");
   cmd->add_option("--search", args->filter.search,
-                  "Only the entries whose name, notes or a tag hold TEXT")
+                  "Only the entries whose name, notes, a tag or birthplace hold TEXT, or "
+                  "born in the place TEXT names (any of its names)")
       ->type_name("TEXT");
   cmd->add_flag("--json", args->json, "One JSON object a line");
   AddSharedOptions(*cmd, args->shared);
@@ -447,7 +471,8 @@ void RunEdit(const BookArgs& book_args, const EditArgs& args) {
       const std::string& typed = args.birth.*field.typed;
       e.birth.*field.stored = typed.empty() ? std::nullopt : std::optional<std::string>(typed);
     }
-    StorePlace(args.birth, e.birth);
+    if (args.cmd->count("--place") > 0 && args.birth.place.empty()) e.place.reset();
+    StorePlace(args.birth, e);
     if (args.note) e.notes = *args.note;
     if (args.clear_tags) e.tags.clear();
     for (const std::string& tag : args.tags)
@@ -487,7 +512,9 @@ void AddEdit(CLI::App& book_cmd, const std::shared_ptr<BookArgs>& book_args) {
   AddBirthOptions(*cmd, args->birth);
   cmd->footer(
       "--tz, --fold, --longitude, --solar-time and --zi replace the entry's own; an empty value "
-      "(--tz \"\") removes it.\n\n" +
+      "(--tz \"\") removes it. --place replaces the birthplace kept and, where --tz and "
+      "--longitude are not given, the zone and longitude; --place \"\" removes the birthplace "
+      "(the zone and longitude stay).\n\n" +
       book_cmd.get_footer());
   cmd->add_option("--note", args->note, "New notes (\"\" for none)")->type_name("TEXT");
   cmd->add_option("--tag", args->tags, "Add a tag (may be given again)")->type_name("TAG");
@@ -536,15 +563,21 @@ void RunExport(const BookArgs& book_args, const ExportArgs& args) {
     throw UsageError("--format: expected json or csv, got " + QuoteArg(format));
   }
   const std::optional<Book> opened = OpenForReading(book_args);
-  std::string text = format == "csv" ? book::CsvHeader() : "";
+  std::string text;
   if (opened) {
     try {
-      for (const Entry& e : opened->List()) {
-        text += format == "csv" ? book::CsvRecord(e) : EntryDocument(e) + "\n";
+      const std::vector<Entry> entries = opened->List();
+      const bool places = std::any_of(entries.begin(), entries.end(),
+                                      [](const Entry& e) { return e.place.has_value(); });
+      if (format == "csv") text = book::CsvHeader(places);
+      for (const Entry& e : entries) {
+        text += format == "csv" ? book::CsvRecord(e, places) : EntryDocument(e) + "\n";
       }
     } catch (const BookError& error) {
       Report(error);
     }
+  } else if (format == "csv") {
+    text = book::CsvHeader();
   }
   if (format == "json") text = AsAsked(std::move(text), args.shared);
   if (args.file.empty() || args.file == "-") {

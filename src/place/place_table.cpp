@@ -309,6 +309,18 @@ char32_t PlaceTable::LastSimplified(std::string_view name) const {
   return found != simplified_.end() && found->first == code.back() ? found->second : code.back();
 }
 
+std::vector<long> PlaceTable::Named(std::string_view query) const {
+  std::vector<long> ids;
+  if (query.size() > kMaxPlaceQuery) return ids;
+  const auto [name, qualifier] = SplitQualifier(query);
+  const std::string key = Fold(name);
+  if (key.empty()) return ids;
+  for (const Place& p : Exact(key, qualifier)) {
+    if (std::find(ids.begin(), ids.end(), p.geonamesId) == ids.end()) ids.push_back(p.geonamesId);
+  }
+  return ids;
+}
+
 PlaceFound PlaceTable::Find(std::string_view query) const {
   PlaceFound found;
   if (query.size() > kMaxPlaceQuery) {

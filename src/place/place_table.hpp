@@ -74,6 +74,10 @@ class PlaceTable {
   // most people first, at most `limit`: for listing and for completion as one types.
   std::vector<Place> Search(std::string_view query, std::size_t limit) const;
 
+  // The GeoNames ids of every place `query` names ("NAME" or "NAME, DIVISION"), whatever its
+  // rank, in table order without repeats: for finding what was stored under any of their names.
+  std::vector<long> Named(std::string_view query) const;
+
   // The number of places.
   std::size_t size() const { return places_; }
 

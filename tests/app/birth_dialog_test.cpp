@@ -432,12 +432,14 @@ TEST(BirthDialogPlace, CompletesAsOneTypesAndFillsLongitudeAndZone) {
     const char* entry;  // the first entry offered: the Han name where GeoNames has one
     const char* longitude;
     const char* zone;
+    long geonamesId;  // GeoNames' own
   };
   for (const Case& c :
-       {Case{text::Script::kHans, "乌鲁", "乌鲁木齐 新疆 · 中国", "87.60046", "Asia/Shanghai"},
-        Case{text::Script::kHant, "臺北", "臺北 臺灣 · TW", "121.53185", "Asia/Taipei"},
+       {Case{text::Script::kHans, "乌鲁", "乌鲁木齐 新疆 · 中国", "87.60046", "Asia/Shanghai",
+             1529102},
+        Case{text::Script::kHant, "臺北", "臺北 臺灣 · TW", "121.53185", "Asia/Taipei", 1668341},
         Case{text::Script::kHans, "Springfield, US-MO", "斯普林菲尔德 US-MO · US", "-93.29824",
-             "America/Chicago"}}) {
+             "America/Chicago", 4409896}}) {
     BirthDialog dialog(BirthChoice{}, c.script, nullptr, table.get());
     ASSERT_NE(dialog.place, nullptr);
     // Typed as an input method commits it (pinyin to 乌鲁), which is how Chinese is typed.
@@ -453,6 +455,13 @@ TEST(BirthDialogPlace, CompletesAsOneTypesAndFillsLongitudeAndZone) {
     EXPECT_EQ(dialog.zone->currentText().toStdString(), c.zone) << c.typed;
     // Still editable, and the choice is what the fields now hold.
     EXPECT_EQ(dialog.Current().longitude, c.longitude) << c.typed;
+    // The choice names the place while the fields hold what it gave, and not once one of them
+    // is changed by hand.
+    EXPECT_EQ(dialog.Current().placeId, c.geonamesId) << c.typed;
+    EXPECT_NE(dialog.Current().place, "") << c.typed;
+    dialog.longitude->setText(QStringLiteral("87.6E"));
+    EXPECT_EQ(dialog.Current().placeId, 0) << c.typed;
+    EXPECT_EQ(dialog.Current().place, "") << c.typed;
   }
   // Without a table there is no field, and the dialog is as it was.
   BirthDialog without(BirthChoice{});

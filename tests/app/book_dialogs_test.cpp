@@ -276,6 +276,60 @@ TEST_F(BookWindow, EditsAndRemovesWithConfirmation) {
   EXPECT_TRUE(book::Book::Open(Path()).Get(first).has_value());
 }
 
+// A birth choice taken from a birthplace stores the place with the entry; the book dialog
+// finds entries by the place's name kept (any ASCII case), and opening one brings the place
+// back into the birth choice, so that storing its chart again keeps it.
+TEST_F(BookWindow, KeepsTheBirthplaceChosenAndFindsByIt) {
+  TMainForm& f = form();
+  SetInputs(f, "1990", 5, 17, 10, 1);
+  PressOk(f);
+  WindowChoices choices;
+  choices.birth.zone = "Asia/Shanghai";
+  choices.birth.longitude = "87.60046";
+  choices.birth.place = "乌鲁木齐";
+  choices.birth.placeId = 1529102;
+  window_->ReadWithChoices(choices);
+  WhenOpen<EntryDialog>([](EntryDialog* dialog) {
+    dialog->name->setText(QStringLiteral("甲"));
+    QTest::mouseClick(dialog->ok, Qt::LeftButton);
+  });
+  Action(QStringLiteral("存入命盘册…"))->trigger();
+  std::vector<book::Entry> entries = Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].place, (book::Birthplace{"乌鲁木齐", 1529102}));
+  EXPECT_EQ(entries[0].birth.longitude, "87.60046");
+
+  book::Entry chicago = NewEntry("乙", "2000", "1", "1", "1");
+  chicago.birth.tz = "America/Chicago";
+  chicago.place = book::Birthplace{"Chicago", 4887398};
+  book::Book::Open(Path()).Add(chicago);
+  book::Book::Open(Path()).Add(NewEntry("丙", "2000", "1", "1", "1"));
+  struct Search {
+    const char* text;
+    std::vector<std::string> names;
+  };
+  for (const Search& s : {Search{"乌鲁木齐", {"甲"}}, Search{"CHICAGO", {"乙"}},
+                          Search{"木齐", {"甲"}}, Search{"长沙", {}}}) {
+    WhenOpen<BookDialog>([&s](BookDialog* dialog) {
+      dialog->search->setText(QString::fromUtf8(s.text));
+      std::vector<std::string> names;
+      for (int row = 0; row < dialog->table->rowCount(); ++row)
+        names.push_back(S(dialog->table->item(row, 1)->text()));
+      EXPECT_EQ(names, s.names) << s.text;
+      if (!names.empty()) {
+        EXPECT_TRUE(Holds(S(dialog->table->item(0, 2)->text()), "出生地")) << s.text;
+      }
+      dialog->reject();
+    });
+    Action(QStringLiteral("命盘册…"))->trigger();
+  }
+
+  window_->ReadWithChoices(WindowChoices{});
+  EXPECT_EQ(OpenEntryInWindow(*window_, entries[0]), "");
+  EXPECT_EQ(f.ShownBirth().place, "乌鲁木齐");
+  EXPECT_EQ(f.ShownBirth().placeId, 1529102);
+}
+
 TEST_F(BookWindow, OpensEntriesTheCommandLineStored) {
   // A lunar entry: the leap fourth month of 2020 began on 2020-05-23.
   book::Entry lunar = NewEntry("闰月", "2020", "4", "1", "13", "女");

@@ -343,7 +343,10 @@ TEST(BookCli, BookOfTheFirstSchemaTakesBirthOptions) {
   const TempFolder folder;
   const std::string book = folder / "b.sqlite";
   ASSERT_EQ(Book(book, {"add", "旧", "1988", "6", "15", "10", "男", "--tag", "家人"}).status, 0);
-  yaoyuan::testing::RawSql(book, "DROP INDEX tag_by_name; PRAGMA user_version = 1;");
+  yaoyuan::testing::RawSql(
+      book,
+      "ALTER TABLE entry DROP COLUMN place_id; ALTER TABLE entry DROP COLUMN place; "
+      "DROP INDEX tag_by_name; PRAGMA user_version = 1;");
   EXPECT_EQ(Book(book, {"list", "--tag", "家人"}).out, "1\t旧\t1988 6 15 10 男\t家人\n");
   EXPECT_EQ(ShownChartJson(book, "1"), ChartJson({"1988", "6", "15", "10", "男"}));
   const CliRun edited = Book(book, {"edit", "1", "--tz", "Asia/Shanghai", "--time", "10:30"});
@@ -386,6 +389,117 @@ TEST(BookCli, ExportImportRoundTripsExactly) {
   // A .csv file name chooses CSV.
   ASSERT_EQ(Book(book, {"export", folder / "x.csv"}).status, 0);
   EXPECT_EQ(ReadFile(folder / "x.csv").substr(0, 8), "id,name,");
+}
+
+// Entries added with --place keep the place (its name as the table matched it and GeoNames'
+// id: Ürümqi is 1529102, Chicago 4887398), show, list and export it, import it back, and are
+// found by any of its names; their chart is that of `chart --place`.
+struct PlacedEntry {
+  const char* name;
+  const char* place;  // as typed to add
+  const char* kept;   // the name kept
+  std::int64_t geonames_id;
+};
+const PlacedEntry kPlacedEntries[] = {
+    {"甲", "乌鲁木齐", "乌鲁木齐", 1529102},
+    {"乙", "烏魯木齊", "乌鲁木齐", 1529102},  // the table's own spelling
+    {"丙", "chicago", "Chicago", 4887398},
+};
+
+TEST(BookCli, EntriesKeepTheirBirthplace) {
+  const TempFolder folder;
+  const std::string book = folder / "a.sqlite";
+  ASSERT_EQ(Book(book, {"add", "无地", "1988", "6", "15", "10", "男"}).status, 0);
+  for (const PlacedEntry& p : kPlacedEntries) {
+    SCOPED_TRACE(p.place);
+    const CliRun added =
+        Book(book, {"add", p.name, "1990", "5", "17", "10:30", "女", "--place", p.place});
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_TRUE(added.out.ends_with(std::string("\t") + p.kept + "\n")) << added.out;
+    const ordered_json shown = ordered_json::parse(Book(book, {"show", p.name, "--json"}).out);
+    EXPECT_EQ(shown["entry"]["place"],
+              (ordered_json{{"name", p.kept}, {"geonames_id", p.geonames_id}}));
+    const ordered_json direct = ChartJson({"1990", "5", "17", "10:30", "女", "--place", p.place});
+    EXPECT_EQ(shown["palaces"], direct["palaces"]);
+    EXPECT_EQ(shown["pillars"], direct["pillars"]);
+    const CliRun text = Book(book, {"show", p.name});
+    EXPECT_EQ(OutputLines(text.out).front(),
+              AddedId(added) + "\t" + p.name +
+                  "\t1990 5 17 10:30 女 --tz=" + shown["entry"]["birth"]["tz"].get<std::string>() +
+                  " --longitude=" + shown["entry"]["birth"]["longitude"].get<std::string>() +
+                  "\t\t" + p.kept);
+  }
+  // An entry stored elsewhere under the Traditional name.
+  const std::string traditional = folder / "traditional.json";
+  WriteFile(traditional,
+            R"({"name":"丁","birth":{"year":"1990","month":"5","day":"17","time":"10","tz":)"
+            R"("Asia/Shanghai","longitude":"87.6"},"place":{"name":"烏魯木齊","geonames_id":)"
+            R"(1529102},"notes":"","tags":[]})"
+            "\n");
+  ASSERT_EQ(Book(book, {"import", traditional}).status, 0);
+  EXPECT_TRUE(Book(book, {"list", "--search", "丁"}).out.ends_with("\t烏魯木齊\n"));
+  // An entry without a place shows no "place" and no column for it.
+  EXPECT_FALSE(
+      ordered_json::parse(Book(book, {"show", "1", "--json"}).out)["entry"].contains("place"));
+  EXPECT_EQ(OutputLines(Book(book, {"list"}).out).front(), "1\t无地\t1988 6 15 10 男\t");
+
+  // Found by the place: the name kept in any ASCII case, and, through the place table, any
+  // of its names in either script.
+  struct Search {
+    const char* text;
+    std::vector<std::string> names;
+  };
+  const Search searches[] = {
+      {"乌鲁木齐", {"甲", "乙", "丁"}},
+      {"烏魯木齊", {"甲", "乙", "丁"}},
+      {"Ürümqi", {"甲", "乙", "丁"}},
+      {"鲁木", {"甲", "乙"}},  // a part: the name kept only
+      {"CHICAGO", {"丙"}},
+      {"cago", {"丙"}},
+      {"长沙", {}},
+  };
+  for (const Search& s : searches) {
+    std::vector<std::string> names;
+    for (const std::string& line : OutputLines(Book(book, {"list", "--search", s.text}).out))
+      names.push_back(line.substr(line.find('\t') + 1,
+                                  line.find('\t', line.find('\t') + 1) - line.find('\t') - 1));
+    EXPECT_EQ(names, s.names) << "list --search " << s.text;
+  }
+
+  // Export, import into a new book and export again: the same text, places and all.
+  for (const std::string format : {"json", "csv"}) {
+    const std::string exported = Book(book, {"export", "--format", format}).out;
+    if (format == "csv") {
+      EXPECT_TRUE(
+          exported.starts_with("id,name,lunar,year,month,day,leap,time,sex,tz,longitude,"
+                               "solar_time,fold,zi,notes,tags,created,changed,place,"
+                               "place_id\r\n"))
+          << exported;
+      EXPECT_NE(exported.find(",乌鲁木齐,1529102\r\n"), std::string::npos) << exported;
+    }
+    const std::string file = folder / ("export." + format);
+    WriteFile(file, exported);
+    const std::string other = folder / ("b-" + format + ".sqlite");
+    const CliRun imported = Book(other, {"import", file});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(Book(other, {"export", "--format", format}).out, exported) << format;
+    EXPECT_EQ(Book(other, {"list", "--search", "烏魯木齊"}).out,
+              Book(book, {"list", "--search", "烏魯木齊"}).out)
+        << format;
+  }
+
+  // edit --place "" drops the place and keeps the zone and longitude it gave.
+  const ordered_json before = ordered_json::parse(Book(book, {"show", "甲", "--json"}).out);
+  ASSERT_EQ(Book(book, {"edit", "2", "--place", ""}).status, 0);
+  const ordered_json after = ordered_json::parse(Book(book, {"show", "甲", "--json"}).out);
+  EXPECT_FALSE(after["entry"].contains("place"));
+  EXPECT_EQ(after["entry"]["birth"], before["entry"]["birth"]);
+  // A book with no place left exports the CSV of before, without the place columns.
+  for (const char* id : {"3", "4", "5"})
+    ASSERT_EQ(Book(book, {"edit", id, "--place", ""}).status, 0);
+  EXPECT_TRUE(Book(book, {"export", "--format", "csv"})
+                  .out.starts_with("id,name,lunar,year,month,day,leap,time,sex,tz,longitude,"
+                                   "solar_time,fold,zi,notes,tags,created,changed\r\n"));
 }
 
 bool IsAscii(const std::string& text) {

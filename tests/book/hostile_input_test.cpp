@@ -5,6 +5,7 @@
 // to the same export.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
@@ -280,6 +281,14 @@ class RandomEntries {
     entry["tags"] = std::vector<std::string>(tags.begin(), tags.end());
     entry["created"] = Time();
     entry["changed"] = Time();
+    // A birthplace on one entry in three, its name at the limits as a person's.
+    if (Pick(3) == 0) {
+      std::string place;
+      while (place.find_first_not_of(' ') == std::string::npos)
+        place = Text(Extreme(1, 200), false);
+      entry["place"] = {{"name", place},
+                        {"geonames_id", static_cast<std::int64_t>(Extreme(1, 13'000'000))}};
+    }
     return entry;
   }
 
@@ -433,12 +442,18 @@ std::string CsvEntry(const std::string& field, const std::string& value) {
   const std::vector<std::string> plain = {"张三", "1988", "6", "15", "10", "", "",
                                           "",     "",     "",  "",   "",   ""};
   std::string header, record;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    std::string text = columns[i] == field ? value : plain[i];
+  std::vector<std::string> columns_and_place = columns, values = plain;
+  if (field == "place") {
+    columns_and_place.insert(columns_and_place.end(), {"place", "place_id"});
+    values.insert(values.end(), {"", "1529102"});
+  }
+  for (std::size_t i = 0; i < columns_and_place.size(); ++i) {
+    const std::string& column = columns_and_place[i];
+    std::string text = column == field ? value : values[i];
     std::string quoted = "\"";
     for (const char c : text)
       quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    header += (i > 0 ? "," : "") + columns[i];
+    header += (i > 0 ? "," : "") + column;
     record += (i > 0 ? "," : "") + quoted + "\"";
   }
   return header + "\r\n" + record + "\r\n";
@@ -453,9 +468,12 @@ std::string JsonExport(const yaoyuan::book::Book& book) {
   return text;
 }
 std::string CsvExport(const yaoyuan::book::Book& book) {
-  std::string text = yaoyuan::book::CsvHeader();
-  for (const yaoyuan::book::Entry& e : book.List())
-    text += yaoyuan::book::CsvRecord(e);
+  const std::vector<yaoyuan::book::Entry> entries = book.List();
+  const bool places = std::any_of(entries.begin(), entries.end(),
+                                  [](const yaoyuan::book::Entry& e) { return e.place; });
+  std::string text = yaoyuan::book::CsvHeader(places);
+  for (const yaoyuan::book::Entry& e : entries)
+    text += yaoyuan::book::CsvRecord(e, places);
   return text;
 }
 
@@ -487,7 +505,7 @@ TEST(BookExchangeProperty, WhatImportTakesRoundTrips) {
                                             std::string(201, 'x'),
                                             std::string(100'001, 'x'),
                                             "later"};
-  const std::vector<std::string> fields = {"name", "notes", "created", "changed", "tags"};
+  const std::vector<std::string> fields = {"name", "notes", "created", "changed", "tags", "place"};
   const std::vector<std::string> birth_fields = {"year", "month",     "day",        "time", "sex",
                                                  "tz",   "longitude", "solar_time", "fold", "zi"};
   const TempFolder folder;
@@ -511,6 +529,7 @@ TEST(BookExchangeProperty, WhatImportTakesRoundTrips) {
           const bool raw = form == 0 || !yaoyuan::book::IsUtf8(value);
           const json item = raw ? json("@") : json(value);
           json patch = field == "tags" ? json{{"tags", {item}}} : json{{field, item}};
+          if (field == "place") patch = {{"place", {{"name", item}, {"geonames_id", 1529102}}}};
           if (in_birth) patch = {{"birth", {{field, item}}}};
           text = raw ? WithBytes(EntryLine(patch), value) : EntryLine(patch);
         }

@@ -129,7 +129,7 @@ TEST(BookStore, ListFilters) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> names;
-    for (const Entry& e : book.List({c.tag, c.search}))
+    for (const Entry& e : book.List({c.tag, c.search, {}}))
       names.push_back(e.name);
     EXPECT_EQ(names, c.names) << "tag " << c.tag << ", search " << c.search;
   }
@@ -197,11 +197,19 @@ TEST(BookStore, OlderSchemaIsMigratedAtOpen) {
   const TempFolder folder;
   const std::string path = folder / "b.sqlite";
   Book::Open(path).Add(Person("张三", {"家人"}));
-  RawSql(path, "DROP INDEX tag_by_name; PRAGMA user_version = 1;");
+  RawSql(path,
+         "ALTER TABLE entry DROP COLUMN place_id; ALTER TABLE entry DROP COLUMN place; "
+         "DROP INDEX tag_by_name; PRAGMA user_version = 1;");
   {
     Book book = Book::Open(path);
     EXPECT_EQ(book.FileSchemaVersion(), 1);
-    EXPECT_EQ(book.List({"家人", ""}).size(), 1u);
+    ASSERT_EQ(book.List({"家人", "", {}}).size(), 1u);
+    // The entry of before has no birthplace, and takes one now.
+    Entry e = book.List().front();
+    EXPECT_EQ(e.place, std::nullopt);
+    e.place = yaoyuan::book::Birthplace{"乌鲁木齐", 1529102};
+    book.Update(e);
+    EXPECT_EQ(book.Get(e.id)->place, e.place);
   }
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -215,6 +223,40 @@ TEST(BookStore, OlderSchemaIsMigratedAtOpen) {
   EXPECT_EQ(sqlite3_column_int(statement, 0), 1);
   EXPECT_EQ(sqlite3_column_int(statement, 1), yaoyuan::book::SchemaVersion());
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2)), "wal");
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+}
+
+// A book of the schema before the birthplace, where it cannot be brought up to date (open
+// read-only): read as it is, its entries without places, found by name and notes, unchanged.
+TEST(BookStore, BookBeforeTheBirthplaceIsReadAsItIs) {
+  const TempFolder folder;
+  const std::string path = folder / "b.sqlite";
+  Book::Open(path).Add(Person("张三", {"家人"}));
+  RawSql(path,
+         "ALTER TABLE entry DROP COLUMN place_id; ALTER TABLE entry DROP COLUMN place; "
+         "PRAGMA user_version = 2;");
+  {
+    Book book = Book::Open(path, Access::kReadOnly);
+    EXPECT_EQ(book.FileSchemaVersion(), 2);
+    const std::vector<Entry> all = book.List();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all.front().place, std::nullopt);
+    EXPECT_EQ(book.Get(all.front().id)->name, "张三");
+    EXPECT_EQ(book.List({"", "张", {}}).size(), 1u);
+    EXPECT_EQ(book.List({"", "张", {1529102}}).size(), 1u);
+    EXPECT_EQ(book.List({"家人", "", {}}).size(), 1u);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db,
+                     "SELECT (SELECT user_version FROM pragma_user_version), "
+                     "(SELECT count(*) FROM pragma_table_info('entry') WHERE name = 'place')",
+                     -1, &statement, nullptr);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(statement, 0), 2) << "a read brought the book up to date";
+  EXPECT_EQ(sqlite3_column_int(statement, 1), 0);
   sqlite3_finalize(statement);
   sqlite3_close(db);
 }

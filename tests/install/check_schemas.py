@@ -187,7 +187,8 @@ with tempfile.TemporaryDirectory() as home:
     book = ["book", "--book", str(pathlib.Path(home) / "b.sqlite")]
     entries = [run(book + ["add", "李白", "701", "2", "8", "12", "男", "--tag", "诗人", "--json"]),
                run(book + ["add", "某", "2020", "4", "1", "0", "--lunar", "--leap", "--json"]),
-               run(book + ["edit", "2", "--note", "闰月", "--json"])]
+               run(book + ["edit", "2", "--note", "闰月", "--json"]),
+               run(book + ["add", "某人", "1990", "5", "17", "10", "--place", "乌鲁木齐", "--json"])]
     entries += run(book + ["list", "--json"]).splitlines()
     entries += run(book + ["export"]).splitlines()
     for text in entries:
@@ -195,5 +196,9 @@ with tempfile.TemporaryDirectory() as home:
     shown = json.loads(run(book + ["show", "1", "--json"]))
     check(shown, "chart", "book show --json")
     check(shown.get("entry"), "book_entry", "book show --json entry")
+    placed = json.loads(run(book + ["show", "3", "--json"]))
+    if "place" not in placed.get("entry", {}):
+        fail("book show --json: no \"place\" in an entry added with --place")
+    check(placed.get("entry"), "book_entry", "book show --json entry with a place")
 
 sys.exit(1 if failures else 0)
