@@ -10,8 +10,9 @@
 #          stack protector, format security, relro), CMake's None type as debhelper uses;
 #          everything, and the package and lintian tests over what these flags make
 #   clang-asan  clang 14 with ASan + UBSan at -O1, as scripts/test.sh's sanitizer build is
-#          with CXX=clang++-14: compiled only (the g++ sanitizer build runs the tests), so
-#          that the warnings of clang at that level cannot come back
+#          with CXX=clang++-14: the libraries and the command-line tool, compiled only (the
+#          g++ sanitizer build runs the tests; the other builds compile the window and the
+#          tests), so that the warnings of clang at that level cannot come back
 # Lean on purpose, so that CI stays well inside its time on a two-core machine: the benchmarks
 # are left out (the main builds compile them), and so are the tests that do not depend on the
 # compiler or its flags (the layout check, label style; the install tests, label install,
@@ -41,7 +42,8 @@ configure() {
     clang-asan)
       CC=clang-14 CXX=clang++-14 cmake -S . -B "build/matrix-$name" "${common[@]}" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-        -DYAOYUAN_SANITIZE=ON -DYAOYUAN_UNITY=ON >/dev/null ;;
+        -DYAOYUAN_SANITIZE=ON -DYAOYUAN_GUI=OFF -DYAOYUAN_TESTS=OFF -DYAOYUAN_UNITY=ON \
+        >/dev/null ;;
     dpkg)
       CC=gcc CXX=g++ CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
         LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
