@@ -32,7 +32,9 @@ status=0
 echo "== release build =="
 ctest --test-dir build/release --output-on-failure -j "$jobs" || status=1
 echo "== ASan + UBSan build =="
-ctest --test-dir build/asan --output-on-failure -j "$jobs" || status=1
+# The style checks read the sources, not what a compiler made of them: the release run
+# has checked them.
+ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE style || status=1
 
 # ThreadSanitizer over the charts cast from several threads at once: only that test program
 # is built (the core and the test, no window, no benchmarks).
